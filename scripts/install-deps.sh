@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Pregonix needs.
+# Quick when everything is already there: it only asks dpkg.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config          # build
+    qt6-base-dev qt6-qpa-plugins libgl-dev     # the window toolkit and its X11 platform plugin
+    fonts-dejavu-core fonts-liberation fontconfig   # fonts; Liberation Mono stands in for Courier New
+    libgtest-dev libgmock-dev                  # unit tests
+    libbenchmark-dev                           # benchmarks
+    clang libclang-rt-14-dev                   # libFuzzer targets and sanitizers
+    xvfb xauth                                 # headless display for screenshots
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

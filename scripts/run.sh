@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds Pregonix and starts it with the given folder (default: data/ in the checkout) as its
+# working directory, where it keeps all its files.
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$top/scripts/install-deps.sh"
+cd "$top"
+cmake --preset release -DPREGONIX_BUILD_TESTS=OFF -DPREGONIX_BUILD_BENCH=OFF >/dev/null
+cmake --build --preset release --target pregonix
+folder="${1:-$top/data}"
+mkdir -p "$folder"
+cd "$folder"
+exec "$top/build/release/src/ui/pregonix"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pregonix::store {
+
+// Windows-1252 is the only text encoding on disk. The five bytes without a character
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value and back, so every
+// byte string survives a round trip through Unicode.
+char32_t Cp1252ToUnicode(unsigned char byte);
+std::optional<unsigned char> UnicodeToCp1252(char32_t code);
+
+// UTF-8 conversions, used for file names on systems whose names are UTF-8.
+std::string Cp1252ToUtf8(std::string_view text);
+// Empty optional when the UTF-8 text is malformed or holds a character Windows-1252 lacks.
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
+
+}  // namespace pregonix::store

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace pregonix::store {
+
+// The one error type of the stored-data layer: which file, and why, in words a user can read.
+class FileError : public std::runtime_error {
+public:
+    FileError(std::string file, std::string reason)
+        : std::runtime_error(file + ": " + reason), file_(std::move(file)), reason_(std::move(reason)) {}
+
+    const std::string& file() const { return file_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string file_;
+    std::string reason_;
+};
+
+}  // namespace pregonix::store

@@ -1,0 +1,47 @@
+#include "store/FixedText.h"
+
+namespace pregonix::store {
+
+std::string FixedAssign(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string_view TrimView(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+
+std::int16_t ReadInt16(std::string_view bytes, std::size_t at) {
+    const auto lo = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]));
+    const auto hi = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at + 1]));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+}
+
+void WriteInt16(std::string& bytes, std::size_t at, std::int16_t value) {
+    const auto u = static_cast<std::uint16_t>(value);
+    bytes[at] = static_cast<char>(u & 0xFF);
+    bytes[at + 1] = static_cast<char>(u >> 8);
+}
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) {
+            c = static_cast<char>(b - 0x20);
+        } else if (b == 0x9A || b == 0x9C || b == 0x9E) {  // š œ ž
+            c = static_cast<char>(b - 0x10);
+        } else if (b == 0xFF) {  // ÿ
+            c = static_cast<char>(0x9F);
+        }
+    }
+    return out;
+}
+
+}  // namespace pregonix::store

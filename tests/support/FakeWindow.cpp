@@ -1,0 +1,98 @@
+#include "FakeWindow.h"
+
+#include <algorithm>
+
+#include "store/ProgramFiles.h"
+
+namespace pregonix::testing {
+
+FakeWindow::FakeWindow(std::filesystem::path folder) : folder_(std::move(folder)) {
+    for (int i = 0; i < app::kFieldCount; ++i) {
+        fields[static_cast<std::size_t>(i)] = std::string(app::InitialFieldText(static_cast<app::Field>(i)));
+    }
+    menus.fill(true);
+    RefreshFiles();
+    refreshCount = 0;
+}
+
+bool FakeWindow::isVisible(app::Pane p) const {
+    const auto it = visible.find(p);
+    return it != visible.end() && it->second;
+}
+
+bool FakeWindow::SelectFile(const std::string& name) {
+    const auto it = std::find(files.begin(), files.end(), name);
+    if (it == files.end()) return false;
+    selectedFileIndex = static_cast<int>(it - files.begin());
+    return true;
+}
+
+bool FakeWindow::SelectListLine(const std::string& line) {
+    const auto it = std::find(list.begin(), list.end(), line);
+    if (it == list.end()) return false;
+    selectedListIndex = static_cast<int>(it - list.begin());
+    return true;
+}
+
+void FakeWindow::SetCaption(const std::string& text) {
+    caption = text;
+    captions.push_back(text);
+}
+
+void FakeWindow::ClearList() {
+    list.clear();
+    selectedListIndex = -1;
+}
+
+void FakeWindow::AddListItems(const std::vector<std::string>& lines) {
+    list.insert(list.end(), lines.begin(), lines.end());
+    std::stable_sort(list.begin(), list.end());
+    selectedListIndex = -1;
+}
+
+std::string FakeWindow::SelectedListText() const {
+    if (selectedListIndex < 0 || selectedListIndex >= static_cast<int>(list.size())) return {};
+    return list[static_cast<std::size_t>(selectedListIndex)];
+}
+
+std::string FakeWindow::SelectedFileName() const {
+    if (selectedFileIndex < 0 || selectedFileIndex >= static_cast<int>(files.size())) return {};
+    return files[static_cast<std::size_t>(selectedFileIndex)];
+}
+
+void FakeWindow::RefreshFiles() {
+    const std::string selected = SelectedFileName();
+    files = store::ListProgramFiles(folder_);
+    selectedFileIndex = -1;
+    if (!selected.empty()) SelectFile(selected);
+    ++refreshCount;
+}
+
+app::Answer FakeWindow::ShowMessage(const app::Message& message) {
+    messages.push_back(message);
+    if (message.buttons == app::Buttons::Ok) return app::Answer::Ok;
+    if (answers.empty()) {
+        ++unscriptedQuestions;
+        return app::Answer::No;
+    }
+    const app::Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void FakeWindow::ClearClipboard() {
+    clipboard.clear();
+    ++clipboardClears;
+}
+
+bool FakeWindow::StartProcess(const std::string& program, const std::vector<std::string>& args) {
+    processes.emplace_back(program, args);
+    return processStartSucceeds;
+}
+
+std::string FakeWindow::ShortDate(const store::Date& date) const {
+    return std::to_string(date.month) + "/" + std::to_string(date.day) + "/" +
+           std::to_string(date.year);
+}
+
+}  // namespace pregonix::testing

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/WindowOps.h"
+
+namespace pregonix::testing {
+
+// A window for handler tests: records what the handlers do to it and answers message boxes
+// from a script. Its file list reads the real folder, like the real window's.
+class FakeWindow : public app::WindowOps {
+public:
+    explicit FakeWindow(std::filesystem::path folder);
+
+    // --- what the handlers did
+    std::string caption = "Pregonix v2.1";
+    std::vector<std::string> captions;  // every caption set, in order
+    int outerWidth = 9075;
+    app::Rect clientArea{0, 0, 8445, 5100};
+    int minimizeCount = 0;
+    std::array<std::string, app::kFieldCount> fields;
+    std::string appStat = "(SELECT)";
+    std::map<app::Pane, bool> visible;
+    std::map<app::Pane, app::Rect> rects;
+    std::map<app::Pane, std::pair<int, int>> moves;
+    std::map<app::Pane, std::string> boxCaptions;
+    std::array<bool, app::kMenuCount> menus;
+    std::vector<std::string> list;  // kept sorted, as the real list is
+    int selectedListIndex = -1;
+    std::vector<std::string> files;
+    int selectedFileIndex = -1;
+    int refreshCount = 0;
+    std::vector<app::Message> messages;
+    std::deque<app::Answer> answers;  // the script for Yes/No boxes
+    int unscriptedQuestions = 0;       // Yes/No boxes met with an empty script (answered No)
+    std::string clipboard;
+    int clipboardClears = 0;
+    std::vector<std::pair<std::string, std::vector<std::string>>> processes;
+    bool processStartSucceeds = true;
+    store::Date today{2000, 3, 1};
+
+    // --- helpers for tests
+    std::string& field(app::Field f) { return fields[static_cast<std::size_t>(f)]; }
+    bool menu(app::Menu m) const { return menus[static_cast<std::size_t>(m)]; }
+    bool isVisible(app::Pane p) const;
+    // Selects the file list entry of that name; false when it is not listed.
+    bool SelectFile(const std::string& name);
+    bool SelectListLine(const std::string& line);
+    const app::Message& lastMessage() const { return messages.back(); }
+
+    // --- WindowOps
+    void SetCaption(const std::string& text) override;
+    int OuterWidth() const override { return outerWidth; }
+    void SetOuterWidth(int twips) override { outerWidth = twips; }
+    app::Rect ClientArea() const override { return clientArea; }
+    void Minimize() override { ++minimizeCount; }
+    std::string FieldText(app::Field f) const override { return fields[static_cast<std::size_t>(f)]; }
+    void SetFieldText(app::Field f, const std::string& text) override { field(f) = text; }
+    void SetLabelCaption(app::Label, const std::string& text) override { appStat = text; }
+    void SetBoxCaption(app::Pane box, const std::string& text) override { boxCaptions[box] = text; }
+    void SetPaneVisible(app::Pane pane, bool shown) override { visible[pane] = shown; }
+    bool PaneVisible(app::Pane pane) const override { return isVisible(pane); }
+    void SetPaneRect(app::Pane pane, const app::Rect& rect) override { rects[pane] = rect; }
+    void MovePane(app::Pane pane, int left, int top) override { moves[pane] = {left, top}; }
+    void SetMenuEnabled(app::Menu m, bool enabled) override {
+        menus[static_cast<std::size_t>(m)] = enabled;
+    }
+    void ClearList() override;
+    void AddListItems(const std::vector<std::string>& lines) override;
+    std::string SelectedListText() const override;
+    int FileCount() const override { return static_cast<int>(files.size()); }
+    std::string FileItem(int index) const override { return files.at(static_cast<std::size_t>(index)); }
+    std::string SelectedFileName() const override;
+    void RefreshFiles() override;
+    app::Answer ShowMessage(const app::Message& message) override;
+    void ClearClipboard() override;
+    void SetClipboardText(const std::string& text) override { clipboard = text; }
+    bool StartProcess(const std::string& program, const std::vector<std::string>& args) override;
+    store::Date Today() const override { return today; }
+    // The short date of a US user.
+    std::string ShortDate(const store::Date& date) const override;
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace pregonix::testing

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "store/FaultSeam.h"
+
+namespace pregonix::testing {
+
+// Makes the n-th occurrence (from 0) of a step of the file-writing helper fail for as long as it
+// lives; counts every step it sees, so a test can first run a command cleanly to learn how many
+// points it has and then fail each in turn.
+class ScopedFault {
+public:
+    ScopedFault();  // counts only, injects nothing
+    ScopedFault(store::faults::Step step, std::size_t occurrence, store::faults::Injection fault);
+    ~ScopedFault();
+    ScopedFault(const ScopedFault&) = delete;
+    ScopedFault& operator=(const ScopedFault&) = delete;
+
+    std::size_t Seen(store::faults::Step step) const;
+    bool Fired() const { return fired_; }
+
+private:
+    std::optional<store::faults::Step> step_;
+    std::size_t occurrence_ = 0;
+    store::faults::Injection fault_{};
+    std::size_t seen_[5] = {};
+    bool fired_ = false;
+};
+
+}  // namespace pregonix::testing

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pregonix::testing {
+
+// A fresh, empty folder for one test, removed again afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Whole files by Windows-1252 name, for fixtures and checks.
+    void Write(std::string_view name, std::string_view bytes) const;
+    std::string Read(std::string_view name) const;
+    bool Exists(std::string_view name) const;
+    // Names of every entry in the folder, sorted (to see that no temporary file was left).
+    std::string Listing() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Hex of bytes, for readable failure messages in byte-exact tests.
+std::string Hex(std::string_view bytes);
+
+}  // namespace pregonix::testing
