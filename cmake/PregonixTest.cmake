@@ -11,6 +11,7 @@ function(pregonix_add_test name)
     set(_work "${CMAKE_CURRENT_BINARY_DIR}/${name}.work")
     file(MAKE_DIRECTORY "${_work}")
     gtest_discover_tests(${name}
+        TEST_PREFIX "${name}."
         WORKING_DIRECTORY "${_work}"
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")

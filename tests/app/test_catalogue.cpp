@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "FaultInjection.h"
+#include "store/FixedText.h"
+#include "store/LegacyProgramRecord.h"
+
+namespace pregonix::testing {
+namespace {
+
+using app::Answer;
+using app::Field;
+using app::Menu;
+
+constexpr Menu kStatusMenus[] = {Menu::mu_selectsite, Menu::mu_email, Menu::mu_history_success,
+                                 Menu::mu_history_failure};
+
+class CatalogueTest : public AppTest {
+protected:
+    void ExpectStatusMenus(bool enabled) {
+        for (const Menu m : kStatusMenus) EXPECT_EQ(window.menu(m), enabled) << app::MenuName(m);
+    }
+    store::ProgramRecord Stored(const std::string& file) {
+        const std::string bytes = folder.Read(file);
+        EXPECT_EQ(bytes.size(), store::kProgramRecordLength);
+        return store::DecodeProgramRecord(bytes);
+    }
+};
+
+TEST_F(CatalogueTest, SaveNewProgramAsksNothingAndListsIt) {
+    TypeProgram("  Widget Pro ", " 1.2 ");
+    window.field(Field::app250) = "line one\r\nline two";
+    app.mu_savePI_Click();
+    EXPECT_TRUE(window.messages.empty());
+    ASSERT_TRUE(folder.Exists("Widget Pro_1.2._PI"));
+    const std::string bytes = folder.Read("Widget Pro_1.2._PI");
+    ASSERT_EQ(bytes.size(), 5102u);
+    EXPECT_EQ(bytes.substr(0, 50), store::FixedAssign("  Widget Pro ", 50));
+    EXPECT_EQ(bytes.substr(1178, 18), "line one\r\nline two");
+    EXPECT_EQ(bytes.substr(4078, 1000), std::string(1000, ' '));
+    // Saved before anything was loaded: status 0, reserved texts of zero bytes.
+    EXPECT_EQ(bytes.substr(5078, 2), std::string(2, '\0'));
+    EXPECT_EQ(bytes.substr(5080, 16), std::string(16, '\0'));
+    EXPECT_EQ(window.files, std::vector<std::string>{"Widget Pro_1.2._PI"});
+    // Saving does not make it the loaded program.
+    EXPECT_EQ(app.CurrentProgram, "");
+    EXPECT_EQ(window.caption, "Pregonix v2.1");
+    EXPECT_EQ(window.appStat, "(SELECT)");
+}
+
+TEST_F(CatalogueTest, EmptyNameAndVersionGiveFiveCharacterName) {
+    TypeProgram("", "");
+    app.mu_savePI_Click();
+    EXPECT_TRUE(folder.Exists("_._PI"));
+}
+
+TEST_F(CatalogueTest, SavingAStoredProgramAsksAndNoWritesNothing) {
+    SaveAs("Widget", "1.2");
+    const std::string before = folder.Read("Widget_1.2._PI");
+    const int refreshes = window.refreshCount;
+    window.field(Field::appCost) = "19.95";
+
+    window.answers.push_back(Answer::No);
+    app.mu_savePI_Click();
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.lastMessage(), (app::Message{"Save changes?", "Confirm", app::Buttons::YesNo,
+                                                  app::Icon::Question, app::DefaultButton::Second}));
+    EXPECT_EQ(folder.Read("Widget_1.2._PI"), before);
+    EXPECT_EQ(window.refreshCount, refreshes);
+
+    window.answers.push_back(Answer::Yes);
+    app.mu_savePI_Click();
+    EXPECT_EQ(store::Trim(Stored("Widget_1.2._PI").cost), "19.95");
+}
+
+TEST_F(CatalogueTest, LoadFillsTrimmedFieldsStatusProgramAndCaption) {
+    window.field(Field::appFileName) = "   widget.zip";
+    SaveAs("Widget", "1.2");
+    window.field(Field::appFileName) = "changed";
+    Load("Widget_1.2._PI");
+    EXPECT_EQ(window.field(Field::appFileName), "widget.zip");
+    // Only blanks are trimmed: the line end typed into the description stays.
+    EXPECT_EQ(window.field(Field::app250), "250 byte description\r\n");
+    EXPECT_EQ(window.appStat, "ACTIVE");
+    EXPECT_EQ(app.CurrentProgram, "Widget 1.2");
+    EXPECT_EQ(window.caption, "Widget 1.2 -> ");
+    ExpectStatusMenus(true);
+}
+
+TEST_F(CatalogueTest, StatusDecidesLabelAndMenus) {
+    struct Case {
+        std::int16_t status;
+        const char* label;
+        bool enabled;
+    };
+    for (const Case c : {Case{1, "RETIRED", false}, Case{0, "ACTIVE", true}}) {
+        store::ProgramRecord record = store::DecodeProgramRecord("");
+        record.name = "Clip";
+        record.version = "2";
+        record.status = c.status;
+        folder.Write("Clip_2._PI", store::EncodeProgramRecord(record));
+        Load("Clip_2._PI");
+        EXPECT_EQ(window.appStat, c.label);
+        ExpectStatusMenus(c.enabled);
+    }
+    // Any other status leaves label and menus as the previous program left them.
+    store::ProgramRecord odd = store::DecodeProgramRecord("");
+    odd.name = "Odd";
+    odd.status = 7;
+    folder.Write("Odd_._PI", store::EncodeProgramRecord(odd));
+    window.answers.push_back(Answer::Yes);
+    app.mu_Retire_Click();  // Clip 2 retired: RETIRED, menus off
+    Load("Odd_._PI");
+    EXPECT_EQ(window.appStat, "RETIRED");
+    ExpectStatusMenus(false);
+    EXPECT_EQ(app.CurrentProgram, "Odd ");
+}
+
+TEST_F(CatalogueTest, RetireAndReactivate) {
+    // No file yet: Retire creates it without a question.
+    TypeProgram("Widget", "1.2");
+    app.mu_Retire_Click();
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(Stored("Widget_1.2._PI").status, 1);
+    EXPECT_EQ(window.appStat, "RETIRED");
+    ExpectStatusMenus(false);
+
+    // Stored: Retire asks; No changes nothing.
+    app.mu_reactivate_Click();
+    EXPECT_EQ(Stored("Widget_1.2._PI").status, 0);
+    EXPECT_EQ(window.appStat, "ACTIVE");
+    ExpectStatusMenus(true);
+    window.answers.push_back(Answer::No);
+    app.mu_Retire_Click();
+    EXPECT_EQ(window.lastMessage(),
+              (app::Message{"Lock out further submissions?", "Retire (lock) record",
+                            app::Buttons::YesNo, app::Icon::Question, app::DefaultButton::First}));
+    EXPECT_EQ(Stored("Widget_1.2._PI").status, 0);
+    EXPECT_EQ(window.appStat, "ACTIVE");
+
+    // Save after Retire keeps the status.
+    window.answers.push_back(Answer::Yes);
+    app.mu_Retire_Click();
+    SaveAs("Widget", "1.2");
+    EXPECT_EQ(Stored("Widget_1.2._PI").status, 1);
+}
+
+TEST_F(CatalogueTest, RetireWritesTheRecordAsLoadedNotTheEditedFields) {
+    window.field(Field::appCost) = "10";
+    SaveAs("Widget", "1.2");
+    Load("Widget_1.2._PI");
+    window.field(Field::appCost) = "99";
+    window.answers.push_back(Answer::Yes);
+    app.mu_Retire_Click();
+    EXPECT_EQ(store::Trim(Stored("Widget_1.2._PI").cost), "10");
+    EXPECT_EQ(window.field(Field::appCost), "99");
+}
+
+TEST_F(CatalogueTest, NewVersionTakesOverStatusAndReservedOfTheLoadedOne) {
+    store::ProgramRecord record = store::DecodeProgramRecord("");
+    record.name = "Widget";
+    record.version = "1.1";
+    record.status = 1;
+    record.reservedText1 = "RESERVED";
+    record.reservedInt3 = -2;
+    folder.Write("Widget_1.1._PI", store::EncodeProgramRecord(record));
+    Load("Widget_1.1._PI");
+    SaveAs("Widget", "1.2");
+    const store::ProgramRecord saved = Stored("Widget_1.2._PI");
+    EXPECT_EQ(saved.status, 1);
+    EXPECT_EQ(saved.reservedText1, "RESERVED");
+    EXPECT_EQ(saved.reservedInt3, -2);
+}
+
+TEST_F(CatalogueTest, LoadingWithASiteChosenKeepsTheSiteInTheCaption) {
+    SaveAs("Widget", "1.2");
+    app.CurrentSite = "http://site.example/ ";
+    Load("Widget_1.2._PI");
+    EXPECT_EQ(window.caption, "Widget 1.2 -> http://site.example/");
+}
+
+TEST_F(CatalogueTest, ShortAndLongFilesLoadAsCurrentFormat) {
+    for (const std::size_t length : {0u, 1u, 1384u, 1386u, 5101u, 5103u}) {
+        std::string bytes(length, ' ');
+        if (length >= 4) bytes.replace(0, 4, "Abcd");
+        folder.Write("Short_1._PI", bytes);
+        window.messages.clear();
+        Load("Short_1._PI");
+        EXPECT_TRUE(window.messages.empty()) << length;
+        EXPECT_EQ(window.field(Field::appName), length >= 4 ? "Abcd" : "") << length;
+        EXPECT_EQ(folder.Read("Short_1._PI").size(), length) << "loading never writes";
+    }
+}
+
+store::LegacyProgramRecord OldRecord() {
+    store::LegacyProgramRecord old = store::DecodeLegacyProgramRecord("");
+    old.name = "Old";
+    old.version = "1.0";
+    old.description70 = "seventy";
+    old.status = 1;
+    return old;
+}
+
+TEST_F(CatalogueTest, OldFormatConvertedOnYes) {
+    folder.Write("Old_1.0._PI", store::EncodeLegacyProgramRecord(OldRecord()));
+    window.answers.push_back(Answer::Yes);
+    Load("Old_1.0._PI");
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.lastMessage(),
+              (app::Message{"This file is in the old format. Do you wish to convert it to the new format?",
+                            "Convert file to version 2 format?", app::Buttons::YesNo,
+                            app::Icon::None, app::DefaultButton::First}));
+    EXPECT_EQ(folder.Read("Old_1.0._PI").size(), 5102u);
+    EXPECT_FALSE(folder.Exists("PIFile.tmp"));
+    EXPECT_EQ(window.field(Field::appName), "Old");
+    EXPECT_EQ(window.field(Field::app80), "seventy");
+    EXPECT_EQ(window.field(Field::app45), "");
+    EXPECT_EQ(window.appStat, "RETIRED");
+    EXPECT_EQ(app.CurrentProgram, "Old 1.0");
+}
+
+TEST_F(CatalogueTest, OldFormatNoAbandonsTheLoad) {
+    SaveAs("Widget", "1.2");
+    Load("Widget_1.2._PI");
+    const store::ProgramRecord before = app.CurrentRecord;
+    const std::string oldBytes = store::EncodeLegacyProgramRecord(OldRecord());
+    folder.Write("Old_1.0._PI", oldBytes);
+    window.answers.push_back(Answer::No);
+    Load("Old_1.0._PI");
+    EXPECT_EQ(folder.Read("Old_1.0._PI"), oldBytes);
+    EXPECT_EQ(app.CurrentRecord, before);
+    EXPECT_EQ(app.CurrentProgram, "Widget 1.2");
+    EXPECT_EQ(window.field(Field::appName), "Widget");
+    EXPECT_EQ(window.caption, "Widget 1.2 -> ");
+    EXPECT_EQ(window.appStat, "ACTIVE");
+}
+
+TEST_F(CatalogueTest, HostileNamesAreRefusedAndNothingIsWritten) {
+    const std::string before = folder.Listing();
+    // (Device names are no danger here: "CON_._PI" is an ordinary name on Windows.)
+    for (const char* name : {"../x", "a/b", "a\\b", "C:x", "a:b", "x\x01y",
+                             "quote\"d", "star*", "pipe|"}) {
+        for (const auto command : {&app::MainWindow::mu_savePI_Click,
+                                   &app::MainWindow::mu_Retire_Click,
+                                   &app::MainWindow::mu_reactivate_Click}) {
+            window.messages.clear();
+            TypeProgram(name, "");
+            (app.*command)();
+            ASSERT_EQ(window.messages.size(), 1u) << name;
+            EXPECT_EQ(window.lastMessage().icon, app::Icon::Critical);
+            EXPECT_NE(window.lastMessage().text.find("file name"), std::string::npos)
+                << window.lastMessage().text;
+            EXPECT_EQ(window.appStat, "(SELECT)");
+        }
+    }
+    TypeProgram(std::string(300, 'x'), "1");
+    app.mu_savePI_Click();
+    EXPECT_EQ(folder.Listing(), before);
+}
+
+TEST_F(CatalogueTest, FailedSaveLeavesFileAndStateAsBefore) {
+    using store::faults::Step;
+    SaveAs("Widget", "1.2");
+    Load("Widget_1.2._PI");
+    const std::string before = folder.Read("Widget_1.2._PI");
+    const store::ProgramRecord record = app.CurrentRecord;
+    for (const Step step : {Step::CreateTemp, Step::Write, Step::Flush, Step::Rename}) {
+        for (const int error : {ENOSPC, EIO}) {
+            window.messages.clear();
+            window.field(Field::appCost) = "changed";
+            window.answers.push_back(Answer::Yes);
+            {
+                ScopedFault fault(step, 0, {error, 100});
+                app.mu_savePI_Click();
+                EXPECT_TRUE(fault.Fired());
+            }
+            EXPECT_EQ(folder.Read("Widget_1.2._PI"), before);
+            EXPECT_EQ(folder.Listing(), "Widget_1.2._PI\ncompany.dat\n");
+            EXPECT_EQ(app.CurrentRecord, record);
+            ASSERT_EQ(window.messages.size(), 2u);  // the question, then the failure
+            EXPECT_NE(window.lastMessage().text.find("Widget_1.2._PI"), std::string::npos);
+        }
+    }
+    window.answers.push_back(Answer::Yes);
+    app.mu_savePI_Click();
+    EXPECT_EQ(store::Trim(Stored("Widget_1.2._PI").cost), "changed");
+}
+
+TEST_F(CatalogueTest, RetrieveShowsAndDoubleClickHidesTheFileList) {
+    app.mu_retrievePI_Click();
+    EXPECT_TRUE(window.isVisible(app::Pane::File1));
+    app.File1_DblClick();
+    EXPECT_FALSE(window.isVisible(app::Pane::File1));
+}
+
+TEST_F(AppTest, FieldCopyPutsTheShownTextOnTheClipboardAndMinimises) {
+    using MW = app::MainWindow;
+    struct Case {
+        Field field;
+        void (MW::*handler)();
+    };
+    const Case cases[] = {
+        {Field::appName, &MW::appName_DblClick}, {Field::appVer, &MW::appVer_DblClick},
+        {Field::appFileName, &MW::appFileName_DblClick}, {Field::appRelease, &MW::appRelease_DblClick},
+        {Field::appBytes, &MW::appBytes_DblClick}, {Field::appKB, &MW::appKB_DblClick},
+        {Field::appMB, &MW::appMB_DblClick}, {Field::appOldFile, &MW::appOldFile_DblClick},
+        {Field::appStatus, &MW::appStatus_DblClick}, {Field::appCost, &MW::appCost_DblClick},
+        {Field::appPlatform, &MW::appPlatform_DblClick}, {Field::appCategory, &MW::appCategory_DblClick},
+        {Field::appSysReq, &MW::appSysReq_DblClick}, {Field::appKeywords, &MW::appKeywords_dblclick},
+        {Field::appPrimaryDL, &MW::appPrimaryDL_DblClick},
+        {Field::appSecondaryDL, &MW::appSecondaryDL_DblClick},
+        {Field::appInfoHTML, &MW::appInfoHTML_DblClick},
+        {Field::appScreenShotDL, &MW::appScreenShotDL_DblClick},
+        {Field::appPAD_HTML, &MW::appPAD_HTML_dblclick}, {Field::appPAD_XML, &MW::appPAD_XML_dblclick},
+        {Field::app45, &MW::app45_DblClick}, {Field::app80, &MW::app80_dblclick},
+        {Field::app250, &MW::app250_DblClick}, {Field::app450, &MW::app450_DblClick},
+        {Field::app2000, &MW::app2000_dblclick}, {Field::CoName, &MW::CoName_DblClick},
+        {Field::CoAdd1, &MW::CoAdd1_DblClick}, {Field::CoAdd2, &MW::CoAdd2_DblClick},
+        {Field::CoPhone, &MW::CoPhone_DblClick}, {Field::CoFax, &MW::CoFax_DblClick},
+        {Field::CoURL, &MW::CoURL_DblClick}, {Field::CoContact, &MW::CoContact_DblClick},
+        {Field::CoEmail, &MW::CoEmail_DblClick},
+    };
+    ASSERT_EQ(std::size(cases), 33u);
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string text = "value of " + std::string(app::FieldName(c.field)) + "\r\nline 2";
+        window.field(c.field) = text;
+        (app.*c.handler)();
+        ++n;
+        EXPECT_EQ(window.clipboard, text) << app::FieldName(c.field);
+        EXPECT_EQ(window.clipboardClears, n);
+        EXPECT_EQ(window.minimizeCount, n);
+        // The same through the window's routing by field.
+        app.FieldDoubleClicked(c.field);
+        ++n;
+        EXPECT_EQ(window.clipboard, text);
+    }
+    // An empty field clears what the clipboard held.
+    window.field(Field::appVer) = "";
+    app.appVer_DblClick();
+    EXPECT_EQ(window.clipboard, "");
+    // The site box and the text pane have no copy.
+    for (const Field f : {Field::SiteTech, Field::SiteNick, Field::Text1}) {
+        window.field(f) = "not copied";
+        app.FieldDoubleClicked(f);
+        EXPECT_EQ(window.clipboard, "");
+    }
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(folder.Listing(), "company.dat\n");
+}
+
+}  // namespace
+}  // namespace pregonix::testing
