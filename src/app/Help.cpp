@@ -1,8 +1,28 @@
+#include <string>
+
+#include "app/BuildSettings.h"
 #include "app/MainWindow.h"
 
 namespace pregonix::app {
 
-void MainWindow::mu_helpContents_Click() {}
-void MainWindow::mu_helpAbout_Click() {}
+namespace {
+constexpr std::string_view kHelpFile = "pregonix.hlp";
+constexpr std::string_view kVersionLine = "Pregonix - v.2.1, release #1, March 1, 2000";
+constexpr std::string_view kMakersNotice =
+    "Keeps your program facts and walks you through every submission.";
+}  // namespace
+
+void MainWindow::mu_helpContents_Click() {
+    // Started detached and never waited for; the viewer finds the file by its bare name.
+    const std::string viewer = settings::HelpViewer;
+    if (!window_.StartProcess(viewer, {std::string(kHelpFile)})) {
+        ShowMessage("The help viewer \"" + viewer + "\" could not be started.", "Help",
+                    Icon::Critical);
+    }
+}
+
+void MainWindow::mu_helpAbout_Click() {
+    ShowMessage(std::string(kVersionLine) + "\r\n" + std::string(kMakersNotice), "", Icon::None);
+}
 
 }  // namespace pregonix::app

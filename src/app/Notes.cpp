@@ -1,8 +1,44 @@
 #include "app/MainWindow.h"
+#include "app/PaneModes.h"
+#include "store/LineFile.h"
 
 namespace pregonix::app {
 
-void MainWindow::mu_opennotes_Click() {}
-void MainWindow::mu_savenotes_Click() {}
+namespace {
+constexpr std::string_view kNotesFile = "notes.txt";
+}  // namespace
+
+void MainWindow::mu_opennotes_Click() {
+    // Chosen again while the notes are open: reading the file afresh would throw away what
+    // was typed since, so the pane stays as it is.
+    if (notesOpen_) return;
+    // The file is read before the mode is entered: if it cannot be read, the pane must not
+    // pose as the notes, or the next save would write whatever it holds over them.
+    std::string notes;
+    if (!Guarded("open the notes in notes.txt", [&] {
+            store::EnsureFileExists(folder_, kNotesFile);
+            notes = store::ReadAll(folder_, kNotesFile);
+        })) {
+        return;
+    }
+    EnterPaneMode(window_, PaneMode::Notes);
+    ShowPaneOverClientArea(window_, Pane::Text1);
+    window_.SetFieldText(Field::Text1, notes);
+    notesOpen_ = true;
+}
+
+void MainWindow::mu_savenotes_Click() {
+    // Outside the notes mode the pane holds something else (an announcement, a record, the
+    // notes as saved): writing it would overwrite the notes.
+    if (!notesOpen_) return;
+    const bool saved = Guarded("save the notes in notes.txt", [&] {
+        store::ReplaceFile(folder_, kNotesFile, store::WriteLine(window_.FieldText(Field::Text1)));
+    });
+    // A failed save keeps the notes mode and the typed text, so the user can try again.
+    if (!saved) return;
+    window_.SetPaneVisible(Pane::Text1, false);
+    LeavePaneMode(window_, PaneMode::Notes);
+    notesOpen_ = false;
+}
 
 }  // namespace pregonix::app

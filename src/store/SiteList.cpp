@@ -41,15 +41,18 @@ std::string EncodeSiteRecord(const SiteRecord& site) {
            FixedAssign(TrimView(site.nick), kSiteFieldWidth);
 }
 
-std::vector<SiteRecord> ReadSites(const Folder& folder, std::string_view venue) {
-    const ListBytes list = ReadListBytes(folder, venue);
+std::vector<SiteRecord> DecodeSiteList(std::string_view bytes) {
+    const std::size_t count = bytes.size() / kSiteRecordLength;
     std::vector<SiteRecord> sites;
-    sites.reserve(list.count);
-    const std::string_view bytes = list.bytes;
-    for (std::size_t n = 0; n < list.count; ++n) {
+    sites.reserve(count);
+    for (std::size_t n = 0; n < count; ++n) {
         sites.push_back(DecodeSite(bytes.substr(n * kSiteRecordLength, kSiteRecordLength)));
     }
     return sites;
+}
+
+std::vector<SiteRecord> ReadSites(const Folder& folder, std::string_view venue) {
+    return DecodeSiteList(ReadListBytes(folder, venue).bytes);
 }
 
 void AddSite(const Folder& folder, std::string_view venue, const SiteRecord& site) {

@@ -25,6 +25,9 @@ std::string SiteListTempName(std::string_view venue);  // venue + ".tmp"
 
 std::string EncodeSiteRecord(const SiteRecord& site);  // trimmed, cut and padded to 200 bytes
 
+// The whole records of a list file's bytes, both fields trimmed; a trailing piece is ignored.
+std::vector<SiteRecord> DecodeSiteList(std::string_view bytes);
+
 // The list's records in file order, both fields trimmed; creates an empty list when missing.
 std::vector<SiteRecord> ReadSites(const Folder& folder, std::string_view venue);
 // Writes the site as the record after the last whole record.

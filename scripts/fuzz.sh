@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets and runs each for a bounded number of runs: first over every
+# input that ever crashed it (fuzz/regressions/<target>/), then from the committed seed corpus.
+# New inputs go to a scratch folder, never into the checkout.
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+runs="${PREGONIX_FUZZ_RUNS:-20000}"
+cd "$top"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+for target in read_field program_record site_list history company compose; do
+    exe="$top/build/fuzz/fuzz/${target}_fuzz"
+    regressions="$top/fuzz/regressions/$target"
+    if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
+        "$exe" "$regressions"/* >"$scratch/$target.regressions.log" 2>&1 ||
+            { cat "$scratch/$target.regressions.log"; echo "fuzz regression failed: $target"; exit 1; }
+    fi
+    mkdir -p "$scratch/$target"
+    start=$(date +%s)
+    if ! "$exe" -runs="$runs" -max_len=8192 -artifact_prefix="$scratch/" \
+            "$scratch/$target" "$top/fuzz/corpus/$target" >"$scratch/$target.log" 2>&1; then
+        tail -n 40 "$scratch/$target.log"
+        echo "fuzz target $target found a failure; the input is in $scratch (keep it under fuzz/regressions/$target/)"
+        trap - EXIT
+        exit 1
+    fi
+    echo "fuzz $target: $runs runs in $(( $(date +%s) - start ))s, no failure"
+done

@@ -1,0 +1,147 @@
+// Damaged and unexpected files where data files should be, each opened through the real
+// commands: what is sound is loaded, what is not is reported, nothing hangs or crashes, and
+// nothing is written back that the user did not ask for.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "FakeWindow.h"
+#include "TempFolder.h"
+#include "app/MainWindow.h"
+
+namespace pregonix::testing {
+namespace {
+
+using app::Field;
+
+struct CompanyCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> expected;  // the eight fields shown
+    bool toldUser;                      // a message about missing lines
+};
+
+std::vector<CompanyCase> CompanyCases() {
+    const std::vector<std::string> plain = {"N", "A1", "A2", "P", "F", "U", "C", "E"};
+    std::string big(1 << 20, 'x');
+    return {
+        {"7 lines", "N\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\n", {"N", "A1", "A2", "P", "F", "U", "C", ""}, true},
+        {"9 lines", "N\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\nE\r\nextra\r\n", plain, false},
+        {"LF only", "N\nA1\nA2\nP\nF\nU\nC\nE\n", plain, false},
+        {"lone CR", "N\rA1\rA2\rP\rF\rU\rC\rE\r", plain, false},
+        {"no final CR LF", "N\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\nE", plain, false},
+        {"NUL bytes", std::string("N\0x\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\nE\r\n", 28),
+         {std::string("N\0x", 3), "A1", "A2", "P", "F", "U", "C", "E"}, false},
+        {"1 MB line", big + "\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\nE\r\n",
+         {big, "A1", "A2", "P", "F", "U", "C", "E"}, false},
+        {"only commas", ",,,,,,,,\r\n", {"", "", "", "", "", "", "", ""}, false},
+        {"unclosed quote", "\"N\r\nA1\r\n", {"N\r\nA1\r\n", "", "", "", "", "", "", ""}, true},
+    };
+}
+
+TEST(DamagedFiles, CompanyFileVariants) {
+    for (const CompanyCase& c : CompanyCases()) {
+        TempFolder folder;
+        folder.Write("company.dat", c.bytes);
+        FakeWindow window(folder.path());
+        app::MainWindow app(window, folder.path());
+        app.Form_Load();
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(window.field(app::CompanyField(i)), c.expected[static_cast<std::size_t>(i)])
+                << c.what << " field " << i;
+        }
+        EXPECT_EQ(window.messages.size(), c.toldUser ? 1u : 0u) << c.what;
+        EXPECT_EQ(folder.Read("company.dat"), c.bytes) << c.what << ": never rewritten at start";
+    }
+}
+
+// Something other than a regular file where company.dat should be.
+enum class Intruder { Directory, Fifo, DanglingLink, SparseHuge };
+
+void Plant(const TempFolder& folder, const std::string& name, Intruder kind) {
+    const auto path = folder.path() / name;
+    switch (kind) {
+        case Intruder::Directory: std::filesystem::create_directory(path); break;
+        case Intruder::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); break;
+        case Intruder::DanglingLink: std::filesystem::create_symlink(folder.path() / "nowhere/x", path); break;
+        case Intruder::SparseHuge: {
+            const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0666);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::ftruncate(fd, 5LL * 1024 * 1024 * 1024), 0);
+            ::close(fd);
+            break;
+        }
+    }
+}
+
+TEST(DamagedFiles, NoRegularCompanyFileGivesAMessageNotAHang) {
+    for (const Intruder kind : {Intruder::Directory, Intruder::Fifo, Intruder::DanglingLink,
+                                Intruder::SparseHuge}) {
+        TempFolder folder;
+        Plant(folder, "company.dat", kind);
+        const std::string before = folder.Listing();
+        FakeWindow window(folder.path());
+        app::MainWindow app(window, folder.path());
+        app.Form_Load();  // must return: a pipe without writer must not block
+        ASSERT_EQ(window.messages.size(), 1u) << static_cast<int>(kind);
+        EXPECT_NE(window.lastMessage().text.find("company.dat"), std::string::npos);
+        EXPECT_EQ(window.field(Field::CoName), "Text2");
+        EXPECT_EQ(folder.Listing(), before) << "nothing deleted or added";
+    }
+}
+
+TEST(DamagedFiles, SymlinkedCompanyFileIsReadAndItsTargetNeverDeleted) {
+    TempFolder folder;
+    folder.Write("real.dat", "N\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\nE\r\n");
+    std::filesystem::create_symlink(folder.path() / "real.dat", folder.path() / "company.dat");
+    FakeWindow window(folder.path());
+    app::MainWindow app(window, folder.path());
+    app.Form_Load();
+    EXPECT_EQ(window.field(Field::CoName), "N");
+    window.field(Field::CoName) = "New";
+    app.CompanySave_Click();
+    EXPECT_TRUE(folder.Exists("real.dat"));
+    EXPECT_EQ(folder.Read("company.dat").substr(0, 5), "New\r\n");
+}
+
+TEST(DamagedFiles, ProgramFileThatIsNotARegularFile) {
+    for (const Intruder kind : {Intruder::Directory, Intruder::Fifo, Intruder::SparseHuge}) {
+        TempFolder folder;
+        FakeWindow window(folder.path());
+        app::MainWindow app(window, folder.path());
+        app.Form_Load();
+        Plant(folder, "Widget_1.2._PI", kind);
+        window.RefreshFiles();
+        const std::string before = folder.Listing();
+        window.files = {"Widget_1.2._PI"};  // as if listed before it was replaced
+        window.selectedFileIndex = 0;
+        app.File1_Click();
+        if (kind == Intruder::SparseHuge) {
+            // A huge file is only read for its first record: here zero bytes, shown as they are.
+            EXPECT_TRUE(window.messages.empty());
+            EXPECT_EQ(app.CurrentProgram, std::string(50, '\0') + " " + std::string(12, '\0'));
+        } else {
+            ASSERT_EQ(window.messages.size(), 1u);
+            EXPECT_NE(window.lastMessage().text.find("Widget_1.2._PI"), std::string::npos);
+            EXPECT_EQ(app.CurrentProgram, "");
+        }
+        // Saving over something that is not a file is refused; nothing is deleted.
+        window.messages.clear();
+        window.field(Field::appName) = "Widget";
+        window.field(Field::appVer) = "1.2";
+        window.answers.push_back(app::Answer::Yes);
+        app.mu_savePI_Click();
+        if (kind != Intruder::SparseHuge) {
+            ASSERT_FALSE(window.messages.empty());
+            EXPECT_NE(window.lastMessage().text.find("not a regular file"), std::string::npos);
+            EXPECT_EQ(folder.Listing(), before);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pregonix::testing
