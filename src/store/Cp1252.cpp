@@ -75,6 +75,10 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
             if ((cont & 0xC0) != 0x80) return std::nullopt;
             code = (code << 6) | (cont & 0x3F);
         }
+        // An overlong form (C0 AF for "/") is malformed: it must not smuggle in a character
+        // that its proper one-byte form would show.
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[extra]) return std::nullopt;
         const auto byte = UnicodeToCp1252(code);
         if (!byte) return std::nullopt;
         out.push_back(static_cast<char>(*byte));

@@ -148,6 +148,23 @@ void SyncFolder(const std::filesystem::path& folder) {
 void RejectNonRegular(const std::filesystem::path& path, std::string_view name) {
     std::error_code ec;
     const auto st = std::filesystem::status(path, ec);
+    if (st.type() == std::filesystem::file_type::not_found) {
+        // Creating through a link to nothing would create the link's target, wherever it is.
+        std::error_code linkError;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, linkError))) {
+            Fail(name, "is a link to a file that does not exist");
+        }
+        return;
+    }
+    if (ec) return;
+    if (st.type() != std::filesystem::file_type::regular) Fail(name, "is not a regular file");
+}
+
+// The temporary file may be replaced when it is a plain file left by an earlier run; anything
+// else under its name (a directory, a named pipe, a link) is neither opened nor removed.
+void RejectNonRegularTemp(const std::filesystem::path& path, std::string_view name) {
+    std::error_code ec;
+    const auto st = std::filesystem::symlink_status(path, ec);
     if (ec || st.type() == std::filesystem::file_type::not_found) return;
     if (st.type() != std::filesystem::file_type::regular) Fail(name, "is not a regular file");
 }
@@ -219,10 +236,24 @@ void ReplaceFile(const Folder& folder, std::string_view name, std::string_view b
     const auto temp = PathOf(folder, tempName);
     RejectNonRegular(target, name);
 
-    if (const auto fault = faults::Check(faults::Step::CreateTemp, temp)) Fail(tempName, fault->error);
-    // A temporary file left by an earlier, interrupted run is discarded.
-    Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (fd.get() < 0) Fail(tempName, errno);
+    RejectNonRegularTemp(temp, tempName);
+
+    // The user knows the file, not its temporary copy: a failure here names both.
+    const auto failTemp = [&](const std::string& reason) {
+        Fail(name, "its temporary copy " + std::string(tempName) + " cannot be created (" +
+                       reason + ")");
+    };
+    if (const auto fault = faults::Check(faults::Step::CreateTemp, temp)) failTemp(Reason(fault->error));
+    // A temporary file left by an earlier, interrupted run is discarded. Opened without blocking
+    // and checked again, in case something else took the name in between.
+    Descriptor fd = [&]() -> Descriptor {
+        try {
+            return OpenRegular(temp, tempName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+        } catch (const FileError& error) {
+            failTemp(error.reason());
+            throw;
+        }
+    }();
 
     const auto discard = [&](int error) {
         fd.Close();
@@ -311,6 +342,7 @@ void ReplaceFile(const Folder& folder, std::string_view name, std::string_view b
     const auto target = PathOf(folder, name);
     const auto temp = PathOf(folder, tempName);
     RejectNonRegular(target, name);
+    RejectNonRegularTemp(temp, tempName);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -1,5 +1,7 @@
 #include "store/FixedText.h"
 
+#include <cstring>
+
 namespace pregonix::store {
 
 std::string FixedAssign(std::string_view text, std::size_t width) {
@@ -9,10 +11,19 @@ std::string FixedAssign(std::string_view text, std::size_t width) {
 }
 
 std::string_view TrimView(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    // Fixed-width fields end in long runs of padding: step over it eight bytes at a time.
+    constexpr std::uint64_t kEightSpaces = 0x2020202020202020ull;
+    while (end - begin >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, end - 8, sizeof word);
+        if (word != kEightSpaces) break;
+        end -= 8;
+    }
+    while (end > begin && end[-1] == ' ') --end;
+    while (begin < end && *begin == ' ') ++begin;
+    return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 std::string Trim(std::string_view text) { return std::string(TrimView(text)); }

@@ -33,7 +33,13 @@ void AppendHistoryLine(const Folder& folder, std::string_view fileName, std::str
 std::vector<std::string> ReadHistoryFields(const Folder& folder, std::string_view fileName) {
     EnsureFileExists(folder, fileName);
     std::vector<std::string> fields = ReadAllFields(ReadFileBytes(folder, fileName));
-    for (auto& field : fields) field = Trim(field);
+    for (auto& field : fields) {
+        // In place: most fields have nothing to trim, and none needs a copy.
+        const std::string_view kept = TrimView(field);
+        const auto start = static_cast<std::size_t>(kept.data() - field.data());
+        field.erase(start + kept.size());
+        field.erase(0, start);
+    }
     return fields;
 }
 

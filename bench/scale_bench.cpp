@@ -1,0 +1,156 @@
+// Whole commands at the sizes of everyday use (1x) and at ten times those sizes (10x). Each
+// benchmark's argument is the scale; compare the two rows of a command: linear work gives a ratio
+// near 10. Peak memory is measured per process by scale.sh.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <string>
+
+#include "FakeWindow.h"
+#include "TempFolder.h"
+#include "app/MainWindow.h"
+#include "store/FileIo.h"
+#include "store/History.h"
+#include "store/ProgramRecord.h"
+#include "store/SiteList.h"
+
+namespace {
+
+using namespace pregonix;
+using testing::FakeWindow;
+using testing::TempFolder;
+
+std::string Site(int i) { return "http://site" + std::to_string(i) + ".example.com/submit/form.html"; }
+
+void WriteSites(const TempFolder& folder, int count) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(count) * store::kSiteRecordLength);
+    for (int i = 0; i < count; ++i) bytes += store::EncodeSiteRecord({Site(i), "Site " + std::to_string(i)});
+    folder.Write("web.lst", bytes);
+}
+
+// Every other site already recorded, so the picker has work both ways.
+void WriteHistory(const TempFolder& folder, const std::string& file, int lines, int sites) {
+    std::string bytes;
+    for (int i = 0; i < lines; ++i) {
+        bytes += store::HistoryLine(i % 3 ? "OK" : "NO", i % 2 ? "W" : "M", {2000, 3, 1},
+                                    Site((2 * i) % (sites > 0 ? sites : 1)) + " ") +
+                 "\r\n";
+    }
+    folder.Write(file, bytes);
+}
+
+void WriteProgram(const TempFolder& folder, const std::string& name, const std::string& version) {
+    store::ProgramRecord record = store::DecodeProgramRecord("");
+    record.name = name;
+    record.version = version;
+    folder.Write(name + "_" + version + "._PI", store::EncodeProgramRecord(record));
+}
+
+// Peak resident memory of this process so far; scale.sh runs one benchmark per process.
+void ReportPeakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+struct World {
+    TempFolder folder;
+    FakeWindow window{folder.path()};
+    app::MainWindow app{window, folder.path()};
+    void Load(const std::string& file) {
+        window.RefreshFiles();
+        window.SelectFile(file);
+        app.File1_Click();
+    }
+};
+
+// 10,000 sites and a 10,000-line history at 1x.
+void BM_PopDistList(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    World w;
+    WriteSites(w.folder, 10000 * scale);
+    WriteProgram(w.folder, "Widget", "1.2");
+    WriteHistory(w.folder, "Widget 1.2.hst", 10000 * scale, 10000 * scale);
+    w.Load("Widget_1.2._PI");
+    for (auto _ : state) {
+        w.app.mu_listwebs_Click();
+        benchmark::DoNotOptimize(w.window.list.size());
+    }
+    ReportPeakMemory(state);
+}
+BENCHMARK(BM_PopDistList)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// A 10,000-line history at 1x.
+void BM_DistributionRecord(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    World w;
+    WriteProgram(w.folder, "Widget", "1.2");
+    WriteHistory(w.folder, "Widget 1.2.hst", 10000 * scale, 5000);
+    w.Load("Widget_1.2._PI");
+    for (auto _ : state) {
+        w.app.mu_history_show_Click();
+        benchmark::DoNotOptimize(w.window.field(app::Field::Text1).size());
+    }
+    ReportPeakMemory(state);
+}
+BENCHMARK(BM_DistributionRecord)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// 1,000 program files at 1x, for the file list.
+void BM_FileList(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    World w;
+    for (int i = 0; i < 1000 * scale; ++i) WriteProgram(w.folder, "Program" + std::to_string(i), "1.0");
+    for (auto _ : state) {
+        w.window.RefreshFiles();
+        benchmark::DoNotOptimize(w.window.files.size());
+    }
+    ReportPeakMemory(state);
+}
+BENCHMARK(BM_FileList)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// 100 versions of one program (each with a 100-line history) at 1x: the pick and its
+// past-submission check.
+void BM_PickWithCheckPast(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    World w;
+    WriteSites(w.folder, 10);
+    for (int v = 0; v < 100 * scale; ++v) {
+        WriteProgram(w.folder, "Widget", "1." + std::to_string(v));
+        WriteHistory(w.folder, "Widget 1." + std::to_string(v) + ".hst", 100, 10);
+    }
+    w.Load("Widget_1.0._PI");
+    for (auto _ : state) {
+        w.app.mu_listwebs_Click();
+        w.window.selectedListIndex = 0;
+        w.app.List1_DblClick();
+        benchmark::DoNotOptimize(w.window.messages.size());
+        w.window.messages.clear();
+    }
+    ReportPeakMemory(state);
+}
+BENCHMARK(BM_PickWithCheckPast)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Adding a site to a list of 10,000 sites at 1x (the list is replaced whole and atomically).
+void BM_SiteSave(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    World w;
+    WriteSites(w.folder, 10000 * scale);
+    w.app.mu_maintWeb_Click();
+    for (auto _ : state) {
+        state.PauseTiming();
+        WriteSites(w.folder, 10000 * scale);
+        w.app.mu_maintAdd_Click();
+        w.window.field(app::Field::SiteTech) = "http://new.example.com/";
+        w.window.field(app::Field::SiteNick) = "New";
+        state.ResumeTiming();
+        w.app.SiteSave_Click();
+    }
+    ReportPeakMemory(state);
+}
+BENCHMARK(BM_SiteSave)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

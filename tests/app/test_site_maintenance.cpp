@@ -1,0 +1,430 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "FaultInjection.h"
+#include "store/SiteList.h"
+
+namespace pregonix::testing {
+namespace {
+
+using app::Answer;
+using app::Field;
+using app::Menu;
+using app::Pane;
+using store::SiteRecord;
+using Sites = std::vector<SiteRecord>;
+
+constexpr Menu kMaintenanceDisables[] = {Menu::mu_programs, Menu::mu_selectsite, Menu::mu_history,
+                                         Menu::mu_email, Menu::mu_companyinfo, Menu::mu_notes};
+const std::string kDeg = "\xB0";
+
+std::string Line(const std::string& tech, const std::string& nick) {
+    return tech + " " + kDeg + " " + nick;
+}
+
+class SiteMaintenanceTest : public AppTest {
+protected:
+    void WriteList(const std::string& venue, const Sites& sites, const std::string& tail = "") {
+        std::string bytes;
+        for (const auto& site : sites) bytes += store::EncodeSiteRecord(site);
+        folder.Write(venue + ".lst", bytes + tail);
+    }
+    Sites Stored(const std::string& venue) { return store::ReadSites(folder.path(), venue); }
+
+    void Edit(const std::string& line) {
+        ASSERT_TRUE(window.SelectListLine(line)) << line << " is not listed";
+        app.mu_maintEdit_Click();
+    }
+    void ExpectMaintenanceMenus() {
+        for (const Menu m : kMaintenanceDisables) EXPECT_FALSE(window.menu(m)) << app::MenuName(m);
+        EXPECT_TRUE(window.menu(Menu::mu_sitemaint));
+        EXPECT_TRUE(window.menu(Menu::mu_help));
+    }
+    void ExpectAllTitlesEnabled() {
+        for (const Menu m : kMaintenanceDisables) EXPECT_TRUE(window.menu(m)) << app::MenuName(m);
+        EXPECT_TRUE(window.menu(Menu::mu_sitemaint));
+    }
+    // One failure box naming the file and the reason.
+    void ExpectFailureNaming(const std::string& file, const std::string& reason) {
+        ASSERT_FALSE(window.messages.empty());
+        const app::Message& box = window.lastMessage();
+        EXPECT_EQ(box.icon, app::Icon::Critical);
+        EXPECT_EQ(box.buttons, app::Buttons::Ok);
+        EXPECT_NE(box.text.find(file), std::string::npos) << box.text;
+        EXPECT_NE(box.text.find(reason), std::string::npos) << box.text;
+    }
+};
+
+TEST_F(SiteMaintenanceTest, EitherListShowsEverySiteSortedOverTheClientArea) {
+    struct Case {
+        void (app::MainWindow::*command)();
+        std::string venue, caption;
+    };
+    const Case cases[] = {
+        {&app::MainWindow::mu_maintWeb_Click, "web", "Pregonix - Website List Maintenance"},
+        {&app::MainWindow::mu_maintEmail_Click, "mail", "Pregonix - Email List Maintenance"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.venue);
+        WriteList(c.venue, {{"zeta.example", "Zeta"}, {"alpha.example", "Alpha"}, {"", "No address"},
+                            {"noname.example", ""}, {"alpha.example", "Alpha again"}});
+        app.SubmitMode = -1;
+        window.selectedListIndex = 2;
+        (app.*c.command)();
+        EXPECT_EQ(window.caption, c.caption);
+        EXPECT_EQ(app.venue, c.venue);
+        EXPECT_EQ(app.SubmitMode, 0);
+        EXPECT_TRUE(window.isVisible(Pane::List1));
+        EXPECT_EQ(window.rects[Pane::List1], window.clientArea);
+        EXPECT_EQ(window.list, (std::vector<std::string>{
+                                   " " + kDeg + " No address", Line("alpha.example", "Alpha"),
+                                   Line("alpha.example", "Alpha again"), "noname.example " + kDeg + " ",
+                                   Line("zeta.example", "Zeta")}));
+        EXPECT_EQ(window.selectedListIndex, -1);
+        ExpectMaintenanceMenus();
+        EXPECT_TRUE(window.messages.empty());
+    }
+}
+
+TEST_F(SiteMaintenanceTest, MissingListIsCreatedEmptyAndAddStillWorks) {
+    app.mu_maintEmail_Click();
+    EXPECT_TRUE(window.list.empty());
+    ASSERT_TRUE(folder.Exists("mail.lst"));
+    EXPECT_EQ(folder.Read("mail.lst"), "");
+
+    app.mu_maintAdd_Click();
+    window.field(Field::SiteTech) = "  list@example.com  ";
+    window.field(Field::SiteNick) = " The List ";
+    app.SiteSave_Click();
+    EXPECT_EQ(folder.Read("mail.lst"), store::EncodeSiteRecord({"list@example.com", "The List"}));
+    EXPECT_EQ(window.list, std::vector<std::string>{Line("list@example.com", "The List")});
+    EXPECT_FALSE(window.isVisible(Pane::SiteBox));
+}
+
+TEST_F(SiteMaintenanceTest, AddAndEditNeedTheVisibleListAndEditNeedsALine) {
+    const app::Message hidden{"The site list needs to be visible", "", app::Buttons::Ok,
+                              app::Icon::None, app::DefaultButton::First};
+    app.mu_maintAdd_Click();
+    app.mu_maintEdit_Click();
+    ASSERT_EQ(window.messages.size(), 2u);
+    EXPECT_EQ(window.messages[0], hidden);
+    EXPECT_EQ(window.messages[1], hidden);
+    EXPECT_FALSE(window.isVisible(Pane::SiteBox));
+    EXPECT_EQ(window.field(Field::SiteTech), "Text2");
+
+    app.mu_maintWeb_Click();  // empty list: nothing can be selected
+    app.mu_maintEdit_Click();
+    EXPECT_EQ(window.lastMessage(), (app::Message{"select a site to edit", "", app::Buttons::Ok,
+                                                  app::Icon::None, app::DefaultButton::First}));
+    EXPECT_FALSE(window.isVisible(Pane::SiteBox));
+    EXPECT_EQ(window.messages.size(), 3u);
+}
+
+TEST_F(SiteMaintenanceTest, AddOpensAnEmptyBoxAndSaveAppendsTrimmedAndCut) {
+    WriteList("web", {{"a.example", "A"}, {"b.example", "B"}, {"c.example", "C"}});
+    app.mu_maintWeb_Click();
+    app.EditedSiteTech = "left over ";
+    app.mu_maintAdd_Click();
+    EXPECT_TRUE(window.isVisible(Pane::SiteBox));
+    EXPECT_EQ(window.boxCaptions[Pane::SiteBox], " web list ");
+    EXPECT_EQ(window.field(Field::SiteTech), "");
+    EXPECT_EQ(window.field(Field::SiteNick), "");
+    EXPECT_EQ(app.EditedSiteTech, "");
+
+    const std::string longTech(120, 'u');
+    window.field(Field::SiteTech) = "  " + longTech;
+    window.field(Field::SiteNick) = "  New  ";
+    app.SiteSave_Click();
+    const std::string bytes = folder.Read("web.lst");
+    ASSERT_EQ(bytes.size(), 800u);
+    EXPECT_EQ(bytes.substr(600), std::string(100, 'u') + store::EncodeSiteRecord({"", "New"}).substr(100));
+    EXPECT_FALSE(window.isVisible(Pane::SiteBox));
+    EXPECT_TRUE(window.isVisible(Pane::List1));
+    EXPECT_EQ(window.list.back(), Line(std::string(100, 'u'), "New"));
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(SiteMaintenanceTest, EditPutsTheSplitLineInTheBoxAndSaveReplacesInPlace) {
+    WriteList("web", {{"a.example", "A"}, {"b.example", "Bee"}, {"c.example", "C"}});
+    app.mu_maintWeb_Click();
+    Edit(Line("b.example", "Bee"));
+    EXPECT_TRUE(window.isVisible(Pane::SiteBox));
+    EXPECT_EQ(window.boxCaptions[Pane::SiteBox], " web list ");
+    EXPECT_EQ(window.field(Field::SiteTech), "b.example ");  // the blank before the separator
+    EXPECT_EQ(window.field(Field::SiteNick), "Bee");
+    EXPECT_EQ(app.EditedSiteTech, "b.example ");
+
+    window.field(Field::SiteNick) = "Bumble";
+    app.SiteSave_Click();
+    EXPECT_EQ(Stored("web"), (Sites{{"a.example", "A"}, {"b.example", "Bumble"}, {"c.example", "C"}}));
+    EXPECT_EQ(app.EditedSiteTech, "b.example ");  // kept after saving
+
+    Edit(Line("b.example", "Bumble"));
+    window.field(Field::SiteTech) = "new.example";
+    app.SiteSave_Click();
+    EXPECT_EQ(Stored("web"), (Sites{{"a.example", "A"}, {"new.example", "Bumble"}, {"c.example", "C"}}));
+    EXPECT_EQ(window.list, (std::vector<std::string>{Line("a.example", "A"), Line("c.example", "C"),
+                                                     Line("new.example", "Bumble")}));
+}
+
+// The file a failing step of the atomic replace names: the temporary copy when it cannot be
+// created, the list itself otherwise.
+std::string FailingFile(store::faults::Step step) {
+    return step == store::faults::Step::CreateTemp ? "web.tmp" : "web.lst";
+}
+
+// Replace ignores letter case and takes the first match; delete removes every exact match.
+TEST_F(SiteMaintenanceTest, EditAndDeleteFollowTheirLetterCaseRules) {
+    struct Case {
+        const char* what;
+        Sites before;
+        std::string line;  // opened with Edit Site
+        bool remove;       // Delete (Yes) instead of Save with the name "Saved"
+        Sites after;
+    };
+    const Case cases[] = {
+        {"save the later of two that differ in case",
+         {{"http://X.example", "upper"}, {"http://x.example", "lower"}}, Line("http://x.example", "lower"),
+         false, {{"http://x.example", "Saved"}, {"http://x.example", "lower"}}},
+        {"delete the later of two that differ in case",
+         {{"http://X.example", "upper"}, {"http://x.example", "lower"}}, Line("http://x.example", "lower"),
+         true, {{"http://X.example", "upper"}}},
+        {"save either of two duplicates",
+         {{"dup.example", "one"}, {"mid.example", "m"}, {"dup.example", "two"}}, Line("dup.example", "two"),
+         false, {{"dup.example", "Saved"}, {"mid.example", "m"}, {"dup.example", "two"}}},
+        {"delete either of two duplicates",
+         {{"dup.example", "one"}, {"mid.example", "m"}, {"dup.example", "two"}}, Line("dup.example", "one"),
+         true, {{"mid.example", "m"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteList("web", c.before);
+        app.mu_maintWeb_Click();
+        Edit(c.line);
+        if (c.remove) {
+            window.answers.push_back(Answer::Yes);
+            app.SiteDelete_Click();
+        } else {
+            window.field(Field::SiteNick) = "Saved";
+            app.SiteSave_Click();
+        }
+        EXPECT_EQ(Stored("web"), c.after);
+        EXPECT_FALSE(window.isVisible(Pane::SiteBox));
+    }
+}
+
+TEST_F(SiteMaintenanceTest, DeleteAsksWithTheTypedTextAndDeletesTheOpenedAddress) {
+    WriteList("web", {{"a.example", "A"}, {"b.example", "B"}, {"changed.example", "C"}});
+    app.mu_maintWeb_Click();
+    Edit(Line("a.example", "A"));
+    window.field(Field::SiteTech) = "changed.example";
+
+    window.answers.push_back(Answer::No);
+    app.SiteDelete_Click();
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.lastMessage(), (app::Message{"Delete changed.example ?", "Confirm", app::Buttons::YesNo,
+                                                  app::Icon::Question, app::DefaultButton::First}));
+    EXPECT_EQ(Stored("web").size(), 3u);
+    EXPECT_TRUE(window.isVisible(Pane::SiteBox));
+    EXPECT_EQ(window.field(Field::SiteTech), "changed.example");
+
+    window.field(Field::SiteTech) = "a.example ";
+    window.answers.push_back(Answer::Yes);
+    app.SiteDelete_Click();
+    EXPECT_EQ(window.messages[1].text, "Delete a.example  ?");  // the opened address keeps its blank
+    // Opened as a.example: that record goes, the typed text names nothing.
+    EXPECT_EQ(Stored("web"), (Sites{{"b.example", "B"}, {"changed.example", "C"}}));
+    EXPECT_FALSE(window.isVisible(Pane::SiteBox));
+    EXPECT_EQ(window.list.size(), 2u);
+    EXPECT_EQ(folder.Listing(), "company.dat\nweb.lst\n");
+}
+
+TEST_F(SiteMaintenanceTest, DeleteInAnAddedBoxRemovesEveryEmptyAddress) {
+    WriteList("web", {{"", "first blank"}, {"a.example", "A"}, {"", "second blank"}});
+    app.mu_maintWeb_Click();
+    app.mu_maintAdd_Click();
+    window.answers.push_back(Answer::Yes);
+    app.SiteDelete_Click();
+    EXPECT_EQ(window.lastMessage().text, "Delete  ?");
+    EXPECT_EQ(Stored("web"), (Sites{{"a.example", "A"}}));
+}
+
+TEST_F(SiteMaintenanceTest, TheTrailingPieceOfA450ByteListIsNeverARecord) {
+    const Sites two = {{"a.example", "A"}, {"b.example", "B"}};
+    const std::string piece(50, 'p');
+    WriteList("web", two, piece);
+    app.mu_maintWeb_Click();
+    EXPECT_EQ(window.list, (std::vector<std::string>{Line("a.example", "A"), Line("b.example", "B")}));
+
+    // A replace that matches nothing writes the record after the last whole one.
+    Edit(Line("a.example", "A"));
+    app.EditedSiteTech = "nowhere.example ";
+    window.field(Field::SiteTech) = "c.example";
+    app.SiteSave_Click();
+    EXPECT_EQ(folder.Read("web.lst").size(), 600u);
+    EXPECT_EQ(Stored("web"), (Sites{{"a.example", "A"}, {"b.example", "B"}, {"c.example", "A"}}));
+
+    WriteList("web", two, piece);
+    app.mu_maintWeb_Click();
+    Edit(Line("b.example", "B"));
+    window.answers.push_back(Answer::Yes);
+    app.SiteDelete_Click();
+    EXPECT_EQ(folder.Read("web.lst"), store::EncodeSiteRecord({"a.example", "A"}));
+}
+
+TEST_F(SiteMaintenanceTest, CloseStoresNothingAndCloseSiteEditorRestoresTheCaption) {
+    WriteList("web", {{"a.example", "A"}});
+    const std::string before = folder.Read("web.lst");
+    app.mu_maintWeb_Click();
+    Edit(Line("a.example", "A"));
+    window.field(Field::SiteNick) = "not saved";
+    app.SiteClose_Click();
+    EXPECT_EQ(folder.Read("web.lst"), before);
+    EXPECT_FALSE(window.isVisible(Pane::SiteBox));
+    EXPECT_TRUE(window.isVisible(Pane::List1));
+    ExpectMaintenanceMenus();
+
+    app.mu_maintClose_Click();
+    EXPECT_FALSE(window.isVisible(Pane::List1));
+    ExpectAllTitlesEnabled();
+    EXPECT_EQ(window.caption, "Pregonix");
+
+    // With a program loaded the caption shows it and the current site, both trimmed.
+    app.CurrentProgram = " Widget 1.2 ";
+    app.CurrentSite = "a.example ";
+    app.mu_maintWeb_Click();
+    app.mu_maintClose_Click();
+    EXPECT_EQ(window.caption, "Widget 1.2 -> a.example");
+}
+
+TEST_F(SiteMaintenanceTest, AnOpenBoxOutlivesTheListAndSavesIntoTheVenueShownLast) {
+    WriteList("web", {{"a.example", "A"}});
+    WriteList("mail", {{"list@example.com", "List"}});
+    app.mu_maintWeb_Click();
+    Edit(Line("a.example", "A"));
+    app.mu_maintEmail_Click();  // the other list: the box keeps caption and address
+    EXPECT_TRUE(window.isVisible(Pane::SiteBox));
+    EXPECT_EQ(window.boxCaptions[Pane::SiteBox], " web list ");
+    EXPECT_EQ(app.EditedSiteTech, "a.example ");
+
+    app.mu_maintClose_Click();  // hides only the list
+    EXPECT_TRUE(window.isVisible(Pane::SiteBox));
+    EXPECT_FALSE(window.isVisible(Pane::List1));
+    window.field(Field::SiteNick) = "Into mail";
+    app.SiteSave_Click();
+    EXPECT_EQ(Stored("mail"), (Sites{{"list@example.com", "List"}, {"a.example", "Into mail"}}));
+    EXPECT_EQ(Stored("web"), (Sites{{"a.example", "A"}}));
+    // The buttons bring the maintenance view back, without its caption.
+    EXPECT_TRUE(window.isVisible(Pane::List1));
+    ExpectMaintenanceMenus();
+    EXPECT_EQ(window.caption, "Pregonix");
+}
+
+// The box may still be open while a site list for submission covers the window; its buttons
+// must leave a usable maintenance view, not one whose every menu is disabled.
+TEST_F(SiteMaintenanceTest, SiteBoxButtonOverTheSubmissionListGivesAUsableMaintenanceView) {
+    WriteList("web", {{"a.example", "A"}});
+    app.mu_maintWeb_Click();
+    app.mu_maintAdd_Click();
+    app.mu_maintClose_Click();
+    app.CurrentProgram = "Widget 1.2";
+    app.mu_listwebs_Click();
+    ASSERT_EQ(app.SubmitMode, -1);
+    app.SiteClose_Click();
+    EXPECT_EQ(app.SubmitMode, 0);
+    ExpectMaintenanceMenus();
+    ASSERT_TRUE(window.SelectListLine(Line("a.example", "A")));
+    app.List1_DblClick();  // the maintenance view picks nothing
+    EXPECT_EQ(app.CurrentSite, "");
+    EXPECT_TRUE(window.isVisible(Pane::List1));
+    app.mu_maintClose_Click();
+    ExpectAllTitlesEnabled();
+}
+
+TEST_F(SiteMaintenanceTest, AFailedSaveKeepsTheListAndTheTypedSite) {
+    using store::faults::Step;
+    WriteList("web", {{"a.example", "A"}, {"b.example", "B"}});
+    const std::string before = folder.Read("web.lst");
+    struct Case {
+        Step step;
+        int error;
+    };
+    const Case cases[] = {{Step::CreateTemp, EACCES}, {Step::Write, ENOSPC}, {Step::Flush, EIO},
+                          {Step::Rename, EIO}};
+    for (const bool adding : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(adding ? "add, " : "edit, ") + std::strerror(c.error));
+            app.mu_maintWeb_Click();
+            if (adding) {
+                app.mu_maintAdd_Click();
+            } else {
+                Edit(Line("a.example", "A"));
+            }
+            window.field(Field::SiteTech) = "typed.example";
+            window.field(Field::SiteNick) = "Typed";
+            const auto shown = window.list;
+            window.messages.clear();
+            {
+                ScopedFault fault(c.step, 0, {c.error, 100});
+                app.SiteSave_Click();
+                EXPECT_TRUE(fault.Fired());
+            }
+            ASSERT_EQ(window.messages.size(), 1u);
+            ExpectFailureNaming(FailingFile(c.step), std::strerror(c.error));
+            EXPECT_EQ(folder.Read("web.lst"), before);
+            EXPECT_EQ(folder.Listing(), "company.dat\nweb.lst\n");
+            EXPECT_TRUE(window.isVisible(Pane::SiteBox));
+            EXPECT_EQ(window.field(Field::SiteTech), "typed.example");
+            EXPECT_EQ(window.field(Field::SiteNick), "Typed");
+            EXPECT_EQ(window.list, shown);
+        }
+    }
+    // Once the disk works again, the same Save succeeds.
+    app.SiteSave_Click();
+    EXPECT_EQ(Stored("web"), (Sites{{"typed.example", "Typed"}, {"b.example", "B"}}));
+    EXPECT_FALSE(window.isVisible(Pane::SiteBox));
+}
+
+TEST_F(SiteMaintenanceTest, AFailedDeleteKeepsTheWholeList) {
+    using store::faults::Step;
+    WriteList("web", {{"a.example", "A"}, {"b.example", "B"}, {"a.example", "A2"}});
+    const std::string before = folder.Read("web.lst");
+    for (const Step step : {Step::CreateTemp, Step::Write, Step::Flush, Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        app.mu_maintWeb_Click();
+        Edit(Line("a.example", "A"));
+        window.messages.clear();
+        window.answers.push_back(Answer::Yes);
+        {
+            ScopedFault fault(step, 0, {EIO, 10});
+            app.SiteDelete_Click();
+            EXPECT_TRUE(fault.Fired());
+        }
+        ASSERT_EQ(window.messages.size(), 2u);  // the question, then the failure
+        ExpectFailureNaming(FailingFile(step), std::strerror(EIO));
+        EXPECT_EQ(folder.Read("web.lst"), before);
+        EXPECT_EQ(folder.Listing(), "company.dat\nweb.lst\n");  // no web.tmp left behind
+        EXPECT_TRUE(window.isVisible(Pane::SiteBox));
+        EXPECT_EQ(window.list.size(), 3u);
+    }
+}
+
+TEST_F(SiteMaintenanceTest, AListThatCannotBeReadChangesNothing) {
+    std::filesystem::create_directory(folder.path() / "mail.lst");
+    app.mu_maintEmail_Click();
+    ASSERT_EQ(window.messages.size(), 1u);
+    ExpectFailureNaming("mail.lst", "not a regular file");
+    EXPECT_EQ(window.caption, "Pregonix v2.1");
+    EXPECT_EQ(app.venue, "");
+    EXPECT_FALSE(window.isVisible(Pane::List1));
+    ExpectAllTitlesEnabled();
+}
+
+}  // namespace
+}  // namespace pregonix::testing

@@ -1,0 +1,225 @@
+// The one file helper against what a data folder may hold besides plain files: directories,
+// named pipes, huge files and symbolic links. Each is refused with a message, nothing hangs,
+// and no stored file changes.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "StoreTesting.h"
+#include "TempFolder.h"
+#include "store/FileError.h"
+#include "store/FileIo.h"
+#include "store/History.h"
+#include "store/LineFile.h"
+#include "store/ProgramRecord.h"
+#include "store/RecordFile.h"
+#include "store/SiteList.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace pregonix::store {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+struct Operation {
+    const char* what;
+    std::function<void(const Folder&)> run;
+};
+
+// Every operation that touches "web.lst" or "W 1.hst" by itself.
+std::vector<Operation> OperationsOnTheFile() {
+    return {
+        {"FileLength", [](const Folder& f) { FileLength(f, "web.lst"); }},
+        {"ReadFileBytes", [](const Folder& f) { ReadFileBytes(f, "web.lst"); }},
+        {"ReadFilePrefix", [](const Folder& f) { ReadFilePrefix(f, "web.lst", 10); }},
+        {"ReadFileTail", [](const Folder& f) { ReadFileTail(f, "web.lst", 2); }},
+        {"ReadAll", [](const Folder& f) { ReadAll(f, "web.lst"); }},
+        {"EnsureFileExists", [](const Folder& f) { EnsureFileExists(f, "web.lst"); }},
+        {"AppendToFile", [](const Folder& f) { AppendToFile(f, "web.lst", "x"); }},
+        {"ReplaceFile", [](const Folder& f) { ReplaceFile(f, "web.lst", "x"); }},
+        {"RecordFile", [](const Folder& f) { RecordFile(f, "web.lst", 200); }},
+        {"ReadSites", [](const Folder& f) { ReadSites(f, "web"); }},
+        {"AddSite", [](const Folder& f) { AddSite(f, "web", {"a", "b"}); }},
+        {"ReplaceSite", [](const Folder& f) { ReplaceSite(f, "web", "a", {"a", "b"}); }},
+        {"DeleteSite", [](const Folder& f) { DeleteSite(f, "web", "a"); }},
+        {"ReadProgramFile", [](const Folder& f) { ReadProgramFile(f, "web.lst"); }},
+    };
+}
+
+std::string ReasonOf(const Operation& op, const Folder& folder) {
+    try {
+        op.run(folder);
+    } catch (const FileError& error) {
+        EXPECT_FALSE(error.file().empty());
+        EXPECT_EQ(std::string(error.what()), error.file() + ": " + error.reason());
+        return error.reason();
+    }
+    return "";
+}
+
+TEST(FileIo, ADirectoryWhereTheFileShouldBeIsRefused) {
+    const TempFolder folder;
+    fs::create_directory(folder.path() / "web.lst");
+    for (const Operation& op : OperationsOnTheFile()) {
+        EXPECT_NE(ReasonOf(op, folder.path()), "") << op.what;
+        ASSERT_TRUE(fs::is_directory(folder.path() / "web.lst")) << op.what;
+    }
+    EXPECT_EQ(folder.Listing(), "web.lst\n");
+
+    fs::create_directory(folder.path() / "W 1.hst");
+    EXPECT_THROW(ReadHistoryFields(folder.path(), "W 1.hst"), FileError);
+    EXPECT_THROW(AppendHistoryLine(folder.path(), "W 1.hst", "OK W 03/01/00: x "), FileError);
+    EXPECT_TRUE(fs::is_empty(folder.path() / "W 1.hst"));
+}
+
+TEST(FileIo, ADirectoryWhereTheTemporaryFileShouldBeIsRefused) {
+    const TempFolder folder;
+    folder.Write("notes.txt", "old\r\n");
+    fs::create_directory(folder.path() / "notes.txt.tmp");
+    try {
+        ReplaceFile(folder.path(), "notes.txt", "new\r\n");
+        FAIL() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.file(), "notes.txt.tmp");
+    }
+    EXPECT_EQ(folder.Read("notes.txt"), "old\r\n");
+    EXPECT_TRUE(fs::is_directory(folder.path() / "notes.txt.tmp"));
+}
+
+TEST(FileIo, AFileTooLargeToReadIsRefusedWithAMessage) {
+    const TempFolder folder;
+    folder.Write("web.lst", "");
+    fs::resize_file(folder.path() / "web.lst", kMaxReadableBytes + 1);  // sparse: no disk used
+    try {
+        ReadFileBytes(folder.path(), "web.lst");
+        FAIL() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.file(), "web.lst");
+        EXPECT_NE(error.reason().find("too large"), std::string::npos) << error.reason();
+    }
+    EXPECT_THROW(ReadSites(folder.path(), "web"), FileError);
+    EXPECT_THROW(DeleteSite(folder.path(), "web", "a"), FileError);
+    EXPECT_EQ(FileLength(folder.path(), "web.lst"), kMaxReadableBytes + 1);
+    EXPECT_EQ(folder.Listing(), "web.lst\n");
+
+    fs::rename(folder.path() / "web.lst", folder.path() / "W 1.hst");
+    EXPECT_THROW(ReadHistoryFields(folder.path(), "W 1.hst"), FileError);
+    // Loading a program reads record 1 only, whatever follows it.
+    const LoadedProgram loaded = ReadProgramFile(folder.path(), "W 1.hst");
+    EXPECT_EQ(loaded.length, kMaxReadableBytes + 1);
+    EXPECT_EQ(loaded.record.name, std::string(50, '\0'));
+}
+
+TEST(FileIo, AMissingFileIsAnErrorInWords) {
+    const TempFolder folder;
+    try {
+        ReadFileBytes(folder.path(), "gone.txt");
+        FAIL() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.file(), "gone.txt");
+        EXPECT_EQ(error.reason(), std::strerror(ENOENT));
+    }
+    EXPECT_FALSE(folder.Exists("gone.txt"));
+}
+
+TEST(FileIo, ReadingPartsOfAFile) {
+    const TempFolder folder;
+    folder.Write("f", "abcdef");
+    const FilePrefix prefix = ReadFilePrefix(folder.path(), "f", 4);
+    EXPECT_EQ(prefix.bytes, "abcd");
+    EXPECT_EQ(prefix.length, 6u);
+    EXPECT_EQ(ReadFilePrefix(folder.path(), "f", 100).bytes, "abcdef");
+    EXPECT_EQ(ReadFileTail(folder.path(), "f", 2), "ef");
+    EXPECT_EQ(ReadFileTail(folder.path(), "f", 100), "abcdef");
+    folder.Write("e", "");
+    EXPECT_EQ(ReadFileTail(folder.path(), "e", 2), "");
+}
+
+#ifndef _WIN32
+
+// A blocking open of a named pipe would wait forever for a writer or reader; the test process
+// is ended by the alarm if anything hangs.
+class Watchdog {
+public:
+    Watchdog() { ::alarm(20); }
+    ~Watchdog() { ::alarm(0); }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+};
+
+TEST(FileIo, ANamedPipeIsRefusedWithoutWaiting) {
+    const Watchdog watchdog;
+    const TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder.path() / "web.lst").c_str(), 0644), 0);
+    for (const Operation& op : OperationsOnTheFile()) {
+        EXPECT_NE(ReasonOf(op, folder.path()), "") << op.what;
+    }
+    EXPECT_EQ(fs::status(folder.path() / "web.lst").type(), fs::file_type::fifo);
+}
+
+TEST(FileIo, ANamedPipeWhereTheTemporaryFileShouldBeIsRefusedWithoutWaiting) {
+    const Watchdog watchdog;
+    const TempFolder folder;
+    folder.Write("web.lst", std::string(200, 'a'));
+    ASSERT_EQ(::mkfifo((folder.path() / "web.tmp").c_str(), 0644), 0);
+    EXPECT_THROW(DeleteSite(folder.path(), "web", "a"), FileError);
+    EXPECT_THROW(AddSite(folder.path(), "web", {"b", "b"}), FileError);
+    EXPECT_EQ(folder.Read("web.lst"), std::string(200, 'a'));
+}
+
+TEST(FileIo, ATemporaryNameThatIsALinkIsNeverWrittenThrough) {
+    const TempFolder folder;
+    const TempFolder outside;
+    outside.Write("precious", "keep me");
+    folder.Write("web.lst", std::string(200, 'a'));
+    fs::create_symlink(outside.path() / "precious", folder.path() / "web.tmp");
+    EXPECT_THROW(DeleteSite(folder.path(), "web", "a"), FileError);
+    EXPECT_EQ(outside.Read("precious"), "keep me");
+    EXPECT_EQ(folder.Read("web.lst"), std::string(200, 'a'));
+}
+
+TEST(FileIo, ALinkedFileIsReadThroughAndReplacedByAPlainFile) {
+    const TempFolder folder;
+    const TempFolder outside;
+    const std::string two = std::string(100, 'a') + std::string(100, 'A') +
+                            testing::Padded("b", 100) + testing::Padded("B", 100);
+    outside.Write("sites", two);
+    fs::create_symlink(outside.path() / "sites", folder.path() / "web.lst");
+    ASSERT_EQ(ReadSites(folder.path(), "web").size(), 2u);
+
+    // A rewrite replaces the link itself: the file it pointed to is left as it was.
+    DeleteSite(folder.path(), "web", "b");
+    EXPECT_FALSE(fs::is_symlink(folder.path() / "web.lst"));
+    EXPECT_EQ(folder.Read("web.lst"), two.substr(0, 200));
+    EXPECT_EQ(outside.Read("sites"), two);
+}
+
+TEST(FileIo, ALinkToNothingIsRefusedAndCreatesNothing) {
+    const TempFolder folder;
+    const TempFolder outside;
+    fs::create_symlink(outside.path() / "created", folder.path() / "web.lst");
+    fs::create_symlink(outside.path() / "created", folder.path() / "W 1.hst");
+    EXPECT_THROW(ReadSites(folder.path(), "web"), FileError);
+    EXPECT_THROW(EnsureFileExists(folder.path(), "web.lst"), FileError);
+    EXPECT_THROW(AppendToFile(folder.path(), "web.lst", "x"), FileError);
+    EXPECT_THROW(RecordFile(folder.path(), "web.lst", 200), FileError);
+    EXPECT_THROW(ReadHistoryFields(folder.path(), "W 1.hst"), FileError);
+    EXPECT_THROW(AppendHistoryLine(folder.path(), "W 1.hst", "OK W 03/01/00: x "), FileError);
+    EXPECT_EQ(outside.Listing(), "");
+}
+
+#endif
+
+}  // namespace
+}  // namespace pregonix::store
