@@ -6,12 +6,14 @@
 // what a safe save costs, whatever the code around it.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "store/FileIo.h"
 #include "store/History.h"
@@ -113,6 +115,18 @@ void BM_ReadSites(benchmark::State& state) {
 void BM_ReadSites_FloorReadFileBytes(benchmark::State& state) { Floors(state, "web.lst", false); }
 void BM_ReadSites_FloorIfstream(benchmark::State& state) { Floors(state, "web.lst", true); }
 
+// What the result alone costs: the same vector of the same texts, built from memory without
+// reading or scanning anything. Most of a reader's time above the floor is this.
+void BM_ReadSites_ResultOnly(benchmark::State& state) {
+    const std::vector<SiteRecord> model = ReadSites(Data().folder(), "web");
+    for (auto _ : state) {
+        std::vector<SiteRecord> sites;
+        sites.reserve(model.size());
+        for (const SiteRecord& s : model) sites.push_back({std::string(s.tech), std::string(s.nick)});
+        benchmark::DoNotOptimize(sites.data());
+    }
+}
+
 // --- the history file
 
 void BM_ReadHistoryFields(benchmark::State& state) {
@@ -128,6 +142,15 @@ void BM_ReadHistoryFields_FloorReadFileBytes(benchmark::State& state) {
 }
 void BM_ReadHistoryFields_FloorIfstream(benchmark::State& state) {
     Floors(state, "Widget 1.2.hst", true);
+}
+
+void BM_ReadHistoryFields_ResultOnly(benchmark::State& state) {
+    const std::vector<std::string> model = ReadHistoryFields(Data().folder(), "Widget 1.2.hst");
+    for (auto _ : state) {
+        std::vector<std::string> fields;
+        for (const std::string& f : model) fields.push_back(std::string(f));
+        benchmark::DoNotOptimize(fields.data());
+    }
 }
 
 // --- the program record
@@ -184,9 +207,11 @@ BENCHMARK(BM_ProgramRecord_FloorDurableWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSites)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSites_FloorReadFileBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSites_FloorIfstream)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadSites_ResultOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadHistoryFields)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadHistoryFields_FloorReadFileBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadHistoryFields_FloorIfstream)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadHistoryFields_ResultOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProgramRecord_WriteAndRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProgramRecord_Read)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProgramRecord_EncodeDecode)->Unit(benchmark::kMicrosecond);

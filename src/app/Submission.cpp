@@ -24,12 +24,13 @@ std::vector<std::string> DistributionLines(const store::Folder& folder,
                                            const std::string& currentProgram,
                                            std::string_view venue) {
     if (store::TrimView(currentProgram).empty()) return {};
-    const std::string history = store::HistoryFileName(currentProgram);
-    const std::unordered_set<std::string> recorded =
-        store::RecordedSites(store::ReadHistoryFields(folder, history));
+    const std::string history =
+        store::ReadHistoryBytes(folder, store::HistoryFileName(currentProgram));
+    const store::ViewSet recorded = store::RecordedSiteViews(store::HistoryFieldViews(history));
+    const std::string list = store::ReadSiteListBytes(folder, venue);
     std::vector<std::string> lines;
-    for (const store::SiteRecord& site : store::ReadSites(folder, venue)) {
-        if (!recorded.contains(site.tech)) lines.push_back(store::JoinSite(site));
+    for (const store::SiteView& site : store::SiteViews(list)) {
+        if (!recorded.Contains(site.tech)) lines.push_back(store::JoinSite(site.tech, site.nick));
     }
     if (lines.empty()) {
         lines.push_back(currentProgram + " has been submitted to all available " +

@@ -236,13 +236,16 @@ void ReplaceFile(const Folder& folder, std::string_view name, std::string_view b
     const auto temp = PathOf(folder, tempName);
     RejectNonRegular(target, name);
 
-    RejectNonRegularTemp(temp, tempName);
-
     // The user knows the file, not its temporary copy: a failure here names both.
     const auto failTemp = [&](const std::string& reason) {
         Fail(name, "its temporary copy " + std::string(tempName) + " cannot be created (" +
                        reason + ")");
     };
+    try {
+        RejectNonRegularTemp(temp, tempName);
+    } catch (const FileError& error) {
+        failTemp(error.reason());
+    }
     if (const auto fault = faults::Check(faults::Step::CreateTemp, temp)) failTemp(Reason(fault->error));
     // A temporary file left by an earlier, interrupted run is discarded. Opened without blocking
     // and checked again, in case something else took the name in between.

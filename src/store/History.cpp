@@ -30,23 +30,43 @@ void AppendHistoryLine(const Folder& folder, std::string_view fileName, std::str
     AppendToFile(folder, fileName, bytes);
 }
 
-std::vector<std::string> ReadHistoryFields(const Folder& folder, std::string_view fileName) {
+std::string ReadHistoryBytes(const Folder& folder, std::string_view fileName) {
     EnsureFileExists(folder, fileName);
-    std::vector<std::string> fields = ReadAllFields(ReadFileBytes(folder, fileName));
-    for (auto& field : fields) {
-        // In place: most fields have nothing to trim, and none needs a copy.
-        const std::string_view kept = TrimView(field);
-        const auto start = static_cast<std::size_t>(kept.data() - field.data());
-        field.erase(start + kept.size());
-        field.erase(0, start);
-    }
+    return ReadFileBytes(folder, fileName);
+}
+
+std::vector<std::string_view> HistoryFieldViews(std::string_view bytes) {
+    std::vector<std::string_view> fields = AllFieldViews(bytes);
+    for (auto& field : fields) field = TrimView(field);
     return fields;
 }
 
-std::unordered_set<std::string> RecordedSites(const std::vector<std::string>& fields) {
-    std::unordered_set<std::string> sites;
+std::vector<std::string> ReadHistoryFields(const Folder& folder, std::string_view fileName) {
+    const std::string bytes = ReadHistoryBytes(folder, fileName);
+    const std::vector<std::string_view> views = HistoryFieldViews(bytes);
+    return {views.begin(), views.end()};
+}
+
+namespace {
+template <typename Field>
+std::unordered_set<Field> SitesNamedBy(const std::vector<Field>& fields) {
+    std::unordered_set<Field> sites;
+    sites.reserve(fields.size());
     for (const auto& field : fields) {
-        if (field.size() > 15) sites.insert(field.substr(15));
+        if (field.size() > 15) sites.emplace(std::string_view(field).substr(15));
+    }
+    return sites;
+}
+}  // namespace
+
+std::unordered_set<std::string> RecordedSites(const std::vector<std::string>& fields) {
+    return SitesNamedBy(fields);
+}
+
+ViewSet RecordedSiteViews(const std::vector<std::string_view>& fields) {
+    ViewSet sites(fields.size());
+    for (const std::string_view field : fields) {
+        if (field.size() > 15) sites.Insert(field.substr(15));
     }
     return sites;
 }

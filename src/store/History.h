@@ -7,6 +7,7 @@
 
 #include "store/Date.h"
 #include "store/FileIo.h"
+#include "store/ViewSet.h"
 
 namespace pregonix::store {
 
@@ -25,8 +26,15 @@ void AppendHistoryLine(const Folder& folder, std::string_view fileName, std::str
 // Creates the file empty when missing, then returns every field of it, each trimmed of blanks.
 std::vector<std::string> ReadHistoryFields(const Folder& folder, std::string_view fileName);
 
+// The same in two steps, for readers that look at a large history once: the file's bytes
+// (created empty when missing), then its trimmed fields as views into those bytes.
+std::string ReadHistoryBytes(const Folder& folder, std::string_view fileName);
+std::vector<std::string_view> HistoryFieldViews(std::string_view bytes);
+
 // The sites a history names: the text from position 16 of every field longer than 15 characters.
 std::unordered_set<std::string> RecordedSites(const std::vector<std::string>& fields);
+// The same as views into the history's bytes, in a flat set for long lists.
+ViewSet RecordedSiteViews(const std::vector<std::string_view>& fields);
 
 // Whether the field is a success line ("OK" first) that contains the site anywhere.
 bool IsSuccessWith(std::string_view field, std::string_view trimmedSite);

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pregonix::store {
 
 namespace {
@@ -14,6 +18,20 @@ namespace {
 std::size_t FindDelimiter(std::string_view bytes, std::size_t at) {
     const char* const data = bytes.data();
     const std::size_t size = bytes.size();
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (at < size && size - at >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, comma), _mm_cmpeq_epi8(block, cr)),
+            _mm_cmpeq_epi8(block, lf));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask != 0) return at + static_cast<std::size_t>(std::countr_zero(mask));
+        at += 16;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101ull;
         constexpr std::uint64_t kHighs = 0x8080808080808080ull;
@@ -59,7 +77,46 @@ void FieldReader::SkipLineEnd() {
     }
 }
 
+std::string_view FieldReader::ReadFieldView() {
+    while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
+    if (AtEnd()) return {};
+    if (AtLineEnd()) {
+        SkipLineEnd();
+        return {};
+    }
+    if (bytes_[pos_] == '"') {
+        const std::size_t start = pos_ + 1;
+        const std::size_t close = bytes_.find('"', start);
+        if (close == std::string_view::npos) {
+            pos_ = bytes_.size();
+            return bytes_.substr(start);
+        }
+        pos_ = FindDelimiter(bytes_, close + 1);
+        if (!AtEnd()) {
+            if (bytes_[pos_] == ',') {
+                ++pos_;
+            } else {
+                SkipLineEnd();
+            }
+        }
+        return bytes_.substr(start, close - start);
+    }
+    const std::size_t start = pos_;
+    pos_ = FindDelimiter(bytes_, pos_);
+    std::string_view field = bytes_.substr(start, pos_ - start);
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    if (!AtEnd()) {
+        if (bytes_[pos_] == ',') {
+            ++pos_;
+        } else {
+            SkipLineEnd();
+        }
+    }
+    return field;
+}
+
 std::string FieldReader::ReadField() {
+    if (!doubledQuotes_) return std::string(ReadFieldView());
     while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
     if (AtEnd()) return {};
     if (AtLineEnd()) {
@@ -108,6 +165,13 @@ std::string FieldReader::ReadField() {
         }
     }
     return std::string(field);
+}
+
+std::vector<std::string_view> AllFieldViews(std::string_view bytes) {
+    std::vector<std::string_view> fields;
+    FieldReader reader(bytes);
+    while (!reader.AtEnd()) fields.push_back(reader.ReadFieldView());
+    return fields;
 }
 
 std::vector<std::string> ReadAllFields(std::string_view bytes) {

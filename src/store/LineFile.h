@@ -28,6 +28,9 @@ public:
 
     bool AtEnd() const { return pos_ >= bytes_.size(); }
     std::string ReadField();
+    // The same field as a view into the bytes: under the plain rule every field is one run of
+    // them, so nothing needs copying. Not for `doubledQuotes` readers.
+    std::string_view ReadFieldView();
 
 private:
     bool AtLineEnd() const;
@@ -40,6 +43,7 @@ private:
 
 // Every field of the text, in order, untouched beyond ReadField's own rules.
 std::vector<std::string> ReadAllFields(std::string_view bytes);
+std::vector<std::string_view> AllFieldViews(std::string_view bytes);
 
 // The whole file as one text, line ends included.
 inline std::string ReadAll(const Folder& folder, std::string_view name) {

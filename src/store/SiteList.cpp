@@ -41,6 +41,22 @@ std::string EncodeSiteRecord(const SiteRecord& site) {
            FixedAssign(TrimView(site.nick), kSiteFieldWidth);
 }
 
+std::string ReadSiteListBytes(const Folder& folder, std::string_view venue) {
+    return ReadListBytes(folder, venue).bytes;
+}
+
+std::vector<SiteView> SiteViews(std::string_view bytes) {
+    const std::size_t count = bytes.size() / kSiteRecordLength;
+    std::vector<SiteView> sites;
+    sites.reserve(count);
+    for (std::size_t n = 0; n < count; ++n) {
+        const auto record = bytes.substr(n * kSiteRecordLength, kSiteRecordLength);
+        sites.push_back({TrimView(record.substr(0, kSiteFieldWidth)),
+                         TrimView(record.substr(kSiteFieldWidth, kSiteFieldWidth))});
+    }
+    return sites;
+}
+
 std::vector<SiteRecord> DecodeSiteList(std::string_view bytes) {
     const std::size_t count = bytes.size() / kSiteRecordLength;
     std::vector<SiteRecord> sites;
@@ -90,14 +106,16 @@ void DeleteSite(const Folder& folder, std::string_view venue, std::string_view o
     ReplaceFile(folder, SiteListFileName(venue), kept, SiteListTempName(venue));
 }
 
-std::string JoinSite(const SiteRecord& site) {
-    std::string line(TrimView(site.tech));
-    line += ' ';
-    line += kDegreeSign;
-    line += ' ';
-    line += TrimView(site.nick);
+std::string JoinSite(std::string_view tech, std::string_view nick) {
+    tech = TrimView(tech);
+    nick = TrimView(nick);
+    std::string line;
+    line.reserve(tech.size() + nick.size() + 3);
+    line.append(tech).append(" ").append(1, kDegreeSign).append(" ").append(nick);
     return line;
 }
+
+std::string JoinSite(const SiteRecord& site) { return JoinSite(site.tech, site.nick); }
 
 void SplitSite(std::string& whole, std::string& tech, std::string& nick) {
     whole = Trim(whole);

@@ -28,6 +28,15 @@ std::string EncodeSiteRecord(const SiteRecord& site);  // trimmed, cut and padde
 // The whole records of a list file's bytes, both fields trimmed; a trailing piece is ignored.
 std::vector<SiteRecord> DecodeSiteList(std::string_view bytes);
 
+// The same without copies, for long lists: the list file's bytes (created empty when missing)
+// and its records as trimmed views into them.
+struct SiteView {
+    std::string_view tech;
+    std::string_view nick;
+};
+std::string ReadSiteListBytes(const Folder& folder, std::string_view venue);
+std::vector<SiteView> SiteViews(std::string_view bytes);
+
 // The list's records in file order, both fields trimmed; creates an empty list when missing.
 std::vector<SiteRecord> ReadSites(const Folder& folder, std::string_view venue);
 // Writes the site as the record after the last whole record.
@@ -42,6 +51,7 @@ void DeleteSite(const Folder& folder, std::string_view venue, std::string_view o
 
 // The site line: trimmed address, blank, degree sign, blank, trimmed name.
 std::string JoinSite(const SiteRecord& site);
+std::string JoinSite(std::string_view tech, std::string_view nick);
 // The inverse, applied to a chosen list line: trims `whole` in place; `tech` receives every
 // character before the first degree sign among positions 1 to 103 (so the blank before the
 // separator stays), `nick` the trimmed rest from the position after it.

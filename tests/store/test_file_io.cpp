@@ -91,7 +91,8 @@ TEST(FileIo, ADirectoryWhereTheTemporaryFileShouldBeIsRefused) {
         ReplaceFile(folder.path(), "notes.txt", "new\r\n");
         FAIL() << "no error";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.file(), "notes.txt.tmp");
+        EXPECT_EQ(error.file(), "notes.txt");  // the file the user knows
+        EXPECT_NE(error.reason().find("notes.txt.tmp"), std::string::npos) << error.reason();
     }
     EXPECT_EQ(folder.Read("notes.txt"), "old\r\n");
     EXPECT_TRUE(fs::is_directory(folder.path() / "notes.txt.tmp"));

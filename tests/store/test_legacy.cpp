@@ -192,7 +192,12 @@ TEST(LegacyRecord, AFailureAtAnyStepLeavesTheOldFileAsItWas) {
         folder.Write("Old_1._PI", old);
         {
             const ScopedFault fault(c.step, 0, c.fault);
-            EXPECT_THROW(ConvertFile(folder.path(), "Old_1._PI"), FileError);
+            try {
+                ConvertFile(folder.path(), "Old_1._PI");
+                ADD_FAILURE() << "no error";
+            } catch (const FileError& error) {
+                EXPECT_EQ(error.file(), "Old_1._PI");  // named as the user knows it
+            }
             EXPECT_TRUE(fault.Fired());
         }
         EXPECT_EQ(Hex(folder.Read("Old_1._PI")), Hex(old));
@@ -209,7 +214,8 @@ TEST(LegacyRecord, ADirectoryInPlaceOfTheTemporaryFileStopsTheConversion) {
         ConvertFile(folder.path(), "Old_1._PI");
         FAIL() << "no error";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.file(), "PIFile.tmp");
+        EXPECT_EQ(error.file(), "Old_1._PI");  // the file the user knows
+        EXPECT_NE(error.reason().find("PIFile.tmp"), std::string::npos) << error.reason();
     }
     EXPECT_EQ(Hex(folder.Read("Old_1._PI")), Hex(old));
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "PIFile.tmp"));

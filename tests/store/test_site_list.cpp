@@ -198,7 +198,12 @@ TEST(SiteList, AFailedRewriteLeavesTheListAsItWas) {
         folder.Write("web.lst", stored);
         {
             const ScopedFault fault(c.step, 0, c.fault);
-            EXPECT_THROW(DeleteSite(folder.path(), "web", kThree[1].tech), FileError);
+            try {
+                DeleteSite(folder.path(), "web", kThree[1].tech);
+                ADD_FAILURE() << "no error";
+            } catch (const FileError& error) {
+                EXPECT_EQ(error.file(), "web.lst");  // named as the user knows it
+            }
             EXPECT_TRUE(fault.Fired());
         }
         EXPECT_EQ(Hex(folder.Read("web.lst")), Hex(stored));
@@ -225,8 +230,8 @@ TEST(SiteList, ADirectoryInPlaceOfTheTemporaryFileStopsTheDelete) {
         DeleteSite(folder.path(), "web", kThree[0].tech);
         FAIL() << "no error";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.file(), "web.tmp");
-        EXPECT_FALSE(error.reason().empty());
+        EXPECT_EQ(error.file(), "web.lst");  // the file the user knows
+        EXPECT_NE(error.reason().find("web.tmp"), std::string::npos) << error.reason();
     }
     EXPECT_EQ(Hex(folder.Read("web.lst")), Hex(stored));
 }
