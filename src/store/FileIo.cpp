@@ -263,6 +263,9 @@ void ReplaceFile(const Folder& folder, std::string_view name, std::string_view b
         ::unlink(temp.c_str());
         Fail(name, error);
     };
+    // The new file keeps the permissions the user gave the old one.
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
     if (const int err = WriteAll(fd.get(), bytes, faults::Step::Write, temp)) discard(err);
     if (const int err = Flush(fd.get(), temp)) discard(err);
     if (const int err = fd.Close()) discard(err);

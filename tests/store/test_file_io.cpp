@@ -224,3 +224,20 @@ TEST(FileIo, ALinkToNothingIsRefusedAndCreatesNothing) {
 
 }  // namespace
 }  // namespace pregonix::store
+
+namespace pregonix::store {
+namespace {
+
+TEST(FileIo, AReplacedFileKeepsItsPermissions) {
+    testing::TempFolder folder;
+    folder.Write("notes.txt", "old\r\n");
+    ASSERT_EQ(::chmod((folder.path() / "notes.txt").c_str(), 0600), 0);
+    ReplaceFile(folder.path(), "notes.txt", "new\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat((folder.path() / "notes.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(folder.Read("notes.txt"), "new\r\n");
+}
+
+}  // namespace
+}  // namespace pregonix::store
