@@ -1,10 +1,14 @@
-#include <QApplication>
-#include <QMainWindow>
+#include <filesystem>
 
+#include <QApplication>
+
+#include "ui/QtMainWindow.h"
+
+// Pregonix keeps all its files in the folder it is started in.
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Pregonix v2.1");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Pregonix");
+    pregonix::ui::QtMainWindow window(std::filesystem::current_path());
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

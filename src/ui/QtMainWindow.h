@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "app/MainWindow.h"
+#include "app/WindowOps.h"
+#include "store/FileIo.h"
+#include "ui/Layout.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+
+namespace pregonix::ui {
+
+class LineListModel;
+class MultiLineField;
+
+// The one window of Pregonix on Qt Widgets: lays out every control as designed, carries out the
+// window operations for the commands, and routes every menu item, button and control event to
+// its handler in app::MainWindow, which it owns.
+class QtMainWindow final : public QMainWindow, public app::WindowOps {
+    Q_OBJECT
+
+  public:
+    // Builds the window on the data folder and runs Form_Load; show() it afterwards.
+    explicit QtMainWindow(store::Folder folder);
+    ~QtMainWindow() override;
+
+    app::MainWindow& commands() { return app_; }
+
+    // The widget of a field (a QLineEdit or, for the multi-line ones, a MultiLineField).
+    QWidget* FieldWidget(app::Field field) const;
+    QAction* MenuAction(app::Menu menu) const;
+
+    // --- app::WindowOps
+    void SetCaption(const std::string& caption) override;
+    int OuterWidth() const override;
+    void SetOuterWidth(int twips) override;
+    app::Rect ClientArea() const override;
+    void Minimize() override;
+
+    std::string FieldText(app::Field field) const override;
+    void SetFieldText(app::Field field, const std::string& text) override;
+    void SetLabelCaption(app::Label label, const std::string& caption) override;
+    void SetBoxCaption(app::Pane box, const std::string& caption) override;
+    void SetPaneVisible(app::Pane pane, bool visible) override;
+    bool PaneVisible(app::Pane pane) const override;
+    void SetPaneRect(app::Pane pane, const app::Rect& rect) override;
+    void MovePane(app::Pane pane, int left, int top) override;
+
+    void SetMenuEnabled(app::Menu menu, bool enabled) override;
+
+    void ClearList() override;
+    void AddListItems(const std::vector<std::string>& lines) override;
+    std::string SelectedListText() const override;
+
+    int FileCount() const override;
+    std::string FileItem(int index) const override;
+    std::string SelectedFileName() const override;
+    void RefreshFiles() override;
+
+    app::Answer ShowMessage(const app::Message& message) override;
+
+    void ClearClipboard() override;
+    void SetClipboardText(const std::string& text) override;
+
+    bool StartProcess(const std::string& program, const std::vector<std::string>& args) override;
+
+    store::Date Today() const override;
+    std::string ShortDate(const store::Date& date) const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct FieldWidgets {
+        QLineEdit* line = nullptr;
+        MultiLineField* multi = nullptr;
+        QWidget* widget() const;
+    };
+
+    void BuildClientArea();
+    void BuildMenus();
+    void MakeLabelledField(const FieldLayout& layout, QWidget* parent);
+    QWidget* MakeField(const FieldLayout& layout, QWidget* parent);
+    QWidget* PaneWidget(app::Pane pane) const;
+    void ShowRefusal(QWidget* field, const QString& characters);
+    const FieldWidgets& Widgets(app::Field field) const {
+        return fields_[static_cast<std::size_t>(field)];
+    }
+    void FillFileList();
+
+    app::MainWindow app_;
+    std::array<FieldWidgets, app::kFieldCount> fields_{};
+    std::array<QAction*, app::kMenuCount> menus_{};
+    QLabel* appStat_ = nullptr;
+    QListView* file1_ = nullptr;
+    LineListModel* files_ = nullptr;
+    QListView* list1_ = nullptr;
+    LineListModel* lines_ = nullptr;
+    QGroupBox* companyBox_ = nullptr;
+    QGroupBox* siteBox_ = nullptr;
+    bool refillingFiles_ = false;
+    bool pressingFile_ = false;  // a mouse press in the file list, which loads on its own
+};
+
+}  // namespace pregonix::ui

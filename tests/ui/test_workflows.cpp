@@ -1,0 +1,217 @@
+// Whole tasks as a user does them in the real window, headless: one submission from keeping the
+// site list to recording the outcome, and the announcements through the Email Editor menu.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QListView>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "TempFolder.h"
+#include "UiTestSupport.h"
+#include "app/BuildSettings.h"
+#include "compose/Announcements.h"
+#include "store/FixedText.h"
+#include "store/SiteList.h"
+#include "ui/QtMainWindow.h"
+#include "ui/TextBridge.h"
+
+namespace pregonix {
+namespace {
+
+using app::Field;
+using app::Menu;
+using app::Pane;
+using uitest::BoxAnswerer;
+using uitest::ChooseMenu;
+
+class Workflow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { uitest::EnsureApplication(); }
+    void TearDown() override { EXPECT_EQ(uitest::OpenMessageBoxes(), 0); }
+
+    void Show() {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void Type(Field field, const QString& text) {
+        QWidget* widget = window.FieldWidget(field);
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key_Delete);
+        QTest::keyClicks(widget, text);
+    }
+    QListView* List(const char* name) { return window.findChild<QListView*>(name); }
+    void ClickRow(QListView* list, int row) {
+        uitest::Click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+    }
+    void DoubleClickRow(QListView* list, int row) {
+        uitest::DoubleClick(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+    }
+    int Row(QListView* list, const QString& text) {
+        for (int r = 0; r < list->model()->rowCount(); ++r) {
+            if (list->model()->index(r, 0).data().toString() == text) return r;
+        }
+        return -1;
+    }
+    void Press(const char* button) {
+        auto* b = window.findChild<QPushButton*>(button);
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    bool Enabled(Menu menu) { return window.MenuAction(menu)->isEnabled(); }
+
+    testing::TempFolder folder;
+    ui::QtMainWindow window{folder.path()};
+};
+
+TEST_F(Workflow, OneWholeSubmission) {
+    Show();
+    // Keep the web list: two sites.
+    ChooseMenu(window, "mu_maintWeb");
+    EXPECT_EQ(window.windowTitle(), "Pregonix - Website List Maintenance");
+    for (const auto& [tech, nick] : {std::pair{"http://one.example/form", "One"},
+                                     std::pair{"http://two.example/submit", "Two"}}) {
+        ChooseMenu(window, "mu_maintAdd");
+        Type(Field::SiteTech, tech);
+        Type(Field::SiteNick, nick);
+        Press("SiteSave");
+    }
+    EXPECT_EQ(folder.Read("web.lst").size(), 400u);
+    ChooseMenu(window, "mu_maintClose");
+    EXPECT_EQ(window.windowTitle(), "Pregonix");
+
+    // Type a program, save it and load it from the file list.
+    Type(Field::appName, "Widget");
+    Type(Field::appVer, "1.2");
+    ChooseMenu(window, "mu_savePI");
+    ChooseMenu(window, "mu_retrievePI");
+    QListView* files = List("File1");
+    ASSERT_TRUE(files->isVisible());
+    ClickRow(files, Row(files, "Widget_1.2._PI"));
+    EXPECT_EQ(window.windowTitle(), "Widget 1.2 -> ");
+    DoubleClickRow(files, Row(files, "Widget_1.2._PI"));
+    EXPECT_FALSE(files->isVisible());
+
+    // Pick the first site: its address with the blank before the separator goes everywhere.
+    ChooseMenu(window, "mu_listwebs");
+    QListView* sites = List("List1");
+    ASSERT_TRUE(sites->isVisible());
+    EXPECT_EQ(sites->model()->rowCount(), 2);
+    EXPECT_FALSE(Enabled(Menu::mu_programs));
+    EXPECT_TRUE(Enabled(Menu::mu_selectsite));
+    const QString line = ui::ToQString(store::JoinSite(store::SiteRecord{"http://one.example/form", "One"}));
+    {
+        BoxAnswerer answer({QMessageBox::Ok, QMessageBox::Ok});
+        DoubleClickRow(sites, Row(sites, line));
+        ASSERT_EQ(answer.seen().size(), 2u);
+        // The box shows the CR LF as its line break.
+        EXPECT_EQ(answer.seen()[0].text, "http://one.example/form \nis in the clipboard");
+        EXPECT_EQ(answer.seen()[0].title, "Pregonix");
+        EXPECT_EQ(answer.seen()[1].title, "History...");
+        EXPECT_EQ(answer.seen()[1].text,
+                  "Widget 1.2 does not appear to have been submitted to http://one.example/form  in "
+                  "the past.");
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "http://one.example/form ");
+    EXPECT_EQ(window.windowTitle(), "Widget 1.2 -> http://one.example/form");
+    EXPECT_FALSE(sites->isVisible());
+    EXPECT_TRUE(Enabled(Menu::mu_programs));
+
+    // Record the success after the question.
+    {
+        BoxAnswerer answer({QMessageBox::Yes});
+        ChooseMenu(window, "mu_history_success");
+        ASSERT_EQ(answer.seen().size(), 1u);
+        EXPECT_EQ(answer.seen()[0].title, "Record Successfull Submission");
+        EXPECT_EQ(answer.seen()[0].text, "Widget 1.2 ->\nhttp://one.example/form ");
+    }
+    const QString date = QDate::currentDate().toString("MM/dd/yy");
+    EXPECT_EQ(folder.Read("Widget 1.2.hst"),
+              "OK W " + date.toStdString() + ": http://one.example/form \r\n");
+    EXPECT_EQ(window.windowTitle(), "Widget 1.2 -> ");
+
+    // The next listing leaves the recorded site out.
+    ChooseMenu(window, "mu_listwebs");
+    ASSERT_EQ(sites->model()->rowCount(), 1);
+    EXPECT_EQ(sites->model()->index(0, 0).data().toString(),
+              ui::ToQString(store::JoinSite(store::SiteRecord{"http://two.example/submit", "Two"})));
+    ChooseMenu(window, "mu_closeLists");
+
+    // The distribution record shows it in its first section, and closes again.
+    ChooseMenu(window, "mu_history_show");
+    auto* pane = window.findChild<QPlainTextEdit*>("Text1");
+    ASSERT_TRUE(pane->isVisible());
+    EXPECT_TRUE(pane->toPlainText().contains("Successful website submissions: \n\n" + date +
+                                             ": http://one.example/form\n"));
+    ChooseMenu(window, "mu_history_closerecord");
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_TRUE(pane->toPlainText().isEmpty());
+}
+
+TEST_F(Workflow, AnnouncementsThroughTheEmailEditorMenu) {
+    Show();
+    Type(Field::appName, "Clip");
+    Type(Field::appVer, "2.1");
+    Type(Field::appFileName, "CLIP21.ZIP");
+    ChooseMenu(window, "mu_savePI");
+    ChooseMenu(window, "mu_retrievePI");
+    QListView* files = List("File1");
+    DoubleClickRow(files, Row(files, "Clip_2.1._PI"));
+
+    auto* pane = window.findChild<QPlainTextEdit*>("Text1");
+    const app::Rect area = window.ClientArea();
+    struct Format {
+        const char* item;
+        std::string expected;
+    };
+    compose::AnnouncementFields f;
+    auto text = [&](Field field) { return window.FieldText(field); };
+    f.appName = text(Field::appName), f.appVer = text(Field::appVer);
+    f.appFileName = text(Field::appFileName), f.appRelease = text(Field::appRelease);
+    f.appKB = text(Field::appKB), f.appOldFile = text(Field::appOldFile);
+    f.appStatus = text(Field::appStatus), f.appCost = text(Field::appCost);
+    f.appPlatform = text(Field::appPlatform), f.appCategory = text(Field::appCategory);
+    f.appSysReq = text(Field::appSysReq), f.appPrimaryDL = text(Field::appPrimaryDL);
+    f.appSecondaryDL = text(Field::appSecondaryDL), f.appInfoHTML = text(Field::appInfoHTML);
+    f.appScreenShotDL = text(Field::appScreenShotDL), f.appPAD_HTML = text(Field::appPAD_HTML);
+    f.appPAD_XML = text(Field::appPAD_XML), f.app45 = text(Field::app45);
+    f.app80 = text(Field::app80), f.app250 = text(Field::app250);
+    f.app450 = text(Field::app450), f.app2000 = text(Field::app2000);
+    f.CoName = text(Field::CoName), f.CoAdd1 = text(Field::CoAdd1), f.CoAdd2 = text(Field::CoAdd2);
+    f.CoPhone = text(Field::CoPhone), f.CoFax = text(Field::CoFax), f.CoURL = text(Field::CoURL);
+    f.CoContact = text(Field::CoContact), f.CoEmail = text(Field::CoEmail);
+    const Format formats[] = {
+        {"mu_mailcompose", compose::ComposeOwnFormat(f)},
+        {"mu_mailtoNewestShareware", compose::ComposeNewReleasesFormat(f, app::settings::NewReleasesSiteName)},
+        {"mu_mailtoSimtel", compose::ComposeUploadArchiveFormat(f, app::settings::UploadArchiveName)},
+    };
+    for (const Format& format : formats) {
+        ChooseMenu(window, format.item);
+        ASSERT_TRUE(pane->isVisible()) << format.item;
+        EXPECT_EQ(window.FieldText(Field::Text1), format.expected) << format.item;
+        EXPECT_EQ(pane->geometry().width() * 15, area.width);
+        EXPECT_EQ(pane->geometry().height() * 15, area.height);
+        for (const Menu m : {Menu::mu_programs, Menu::mu_selectsite, Menu::mu_history,
+                             Menu::mu_sitemaint, Menu::mu_companyinfo, Menu::mu_notes}) {
+            EXPECT_FALSE(Enabled(m)) << app::MenuName(m);
+        }
+        EXPECT_TRUE(Enabled(Menu::mu_email));
+        EXPECT_TRUE(Enabled(Menu::mu_help));
+    }
+    EXPECT_TRUE(window.FieldText(Field::Text1).find("CLIP21.ZIP      Clip: ") != std::string::npos);
+    ChooseMenu(window, "mu_emailclose");
+    EXPECT_FALSE(pane->isVisible());
+    for (const Menu m : {Menu::mu_programs, Menu::mu_selectsite, Menu::mu_history,
+                         Menu::mu_sitemaint, Menu::mu_companyinfo, Menu::mu_notes}) {
+        EXPECT_TRUE(Enabled(m)) << app::MenuName(m);
+    }
+}
+
+}  // namespace
+}  // namespace pregonix
