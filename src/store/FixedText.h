@@ -20,5 +20,6 @@ void WriteInt16(std::string& bytes, std::size_t at, std::int16_t value);
 
 // Windows-1252 upper-casing, as the letter-case-blind comparisons of the site list and history use.
 std::string UpperAscii(std::string_view text);
+unsigned char UpperByte(unsigned char byte);
 
 }  // namespace pregonix::store

@@ -10,37 +10,54 @@
 namespace pregonix::store {
 
 std::vector<std::string> ListProgramFiles(const Folder& folder) {
-    std::vector<std::string> names;
+    const Folder where = folder.empty() ? Folder(".") : folder;
     std::error_code ec;
-    std::filesystem::directory_iterator it(folder.empty() ? Folder(".") : folder, ec);
-    if (ec) throw FileError(folder.string(), ec.message());
-    for (const auto& entry : it) {
-        std::error_code typeError;
-        if (!entry.is_regular_file(typeError)) continue;
+    std::filesystem::directory_iterator it(where, ec);
+    if (ec) throw FileError(where.string(), ec.message());
+    std::vector<std::string> names;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) throw FileError(where.string(), ec.message());
+        // The suffix is ASCII in every encoding: test it before converting the name.
 #ifdef _WIN32
+        const std::wstring raw = it->path().filename().wstring();
+        if (raw.size() < 4 || raw[raw.size() - 4] != L'.' || raw[raw.size() - 3] != L'_' ||
+            (raw[raw.size() - 2] | 0x20) != L'p' || (raw[raw.size() - 1] | 0x20) != L'i') {
+            continue;
+        }
         std::string name;
         bool spelled = true;
-        for (const wchar_t wc : entry.path().filename().wstring()) {
+        for (const wchar_t wc : raw) {
             const auto byte = UnicodeToCp1252(static_cast<char32_t>(wc));
-            if (!byte) { spelled = false; break; }
+            if (!byte) {
+                spelled = false;
+                break;
+            }
             name.push_back(static_cast<char>(*byte));
         }
         if (!spelled) continue;
 #else
-        const auto converted = Utf8ToCp1252(entry.path().filename().string());
+        const std::string_view full = it->path().native();
+        const std::string_view raw = full.substr(full.rfind('/') + 1);
+        if (raw.size() < 4 || UpperAscii(raw.substr(raw.size() - 4)) != "._PI") continue;
+        auto converted = Utf8ToCp1252(raw);
         if (!converted) continue;
-        const std::string& name = *converted;
+        std::string name = std::move(*converted);
 #endif
-        if (name.size() >= 4 && UpperAscii(std::string_view(name).substr(name.size() - 4)) == "._PI") {
-            names.push_back(name);
-        }
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        names.push_back(std::move(name));
     }
-    std::vector<std::pair<std::string, std::string>> keyed;
-    keyed.reserve(names.size());
-    for (auto& name : names) keyed.emplace_back(UpperAscii(name), std::move(name));
-    std::sort(keyed.begin(), keyed.end());
-    names.clear();
-    for (auto& [key, name] : keyed) names.push_back(std::move(name));
+    // Letter case ignored first, then by bytes, so the order does not depend on the locale.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::size_t n = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char x = UpperByte(static_cast<unsigned char>(a[i]));
+            const unsigned char y = UpperByte(static_cast<unsigned char>(b[i]));
+            if (x != y) return x < y;
+        }
+        if (a.size() != b.size()) return a.size() < b.size();
+        return a < b;
+    });
     return names;
 }
 

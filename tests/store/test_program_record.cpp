@@ -141,7 +141,7 @@ TEST(ProgramRecord, EncodeCutsAndPadsEachText) {
 
 WindowTexts SampleTexts() {
     WindowTexts texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = "t" + std::to_string(i);
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = std::string("t").append(std::to_string(i));
     return texts;
 }
 
