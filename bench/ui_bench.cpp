@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QAbstractItemView>
@@ -54,10 +55,17 @@ WidgetCensus CountWidgets() {
     QtMainWindow window(folder.path());
     WidgetCensus census;
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
-        ++census.classes[widget->metaObject()->className()];
+        // Counted as the stock Qt class it is made from.
+        const QMetaObject* meta = widget->metaObject();
+        while (meta->superClass() != nullptr &&
+               std::string_view(meta->className()).rfind("Q", 0) != 0) {
+            meta = meta->superClass();
+        }
+        ++census.classes[meta->className()];
     }
     for (const QAction* title : window.menuBar()->actions()) {
-        census.menuItems.push_back(title->menu() != nullptr ? static_cast<int>(title->menu()->actions().size()) : -1);
+        census.menuItems.push_back(
+            title->menu() != nullptr ? static_cast<int>(title->menu()->actions().size()) : -1);
     }
     return census;
 }
@@ -101,10 +109,12 @@ void BM_BareWindowSameWidgetsConstructAndShow(benchmark::State& state) {
         };
         for (int i = 0; i < census.count("QLineEdit"); ++i) place(new QLineEdit("text", client));
         for (int i = 0; i < census.count("QLabel"); ++i) place(new QLabel("Label", client));
-        for (int i = 0; i < census.count("QPushButton"); ++i) place(new QPushButton("Save", client));
+        for (int i = 0; i < census.count("QPushButton"); ++i)
+            place(new QPushButton("Save", client));
         for (int i = 0; i < census.count("QGroupBox"); ++i) place(new QGroupBox("Box", client));
         for (int i = 0; i < census.count("QFrame"); ++i) place(new QFrame(client));
-        for (int i = 0; i < census.count("QPlainTextEdit"); ++i) place(new QPlainTextEdit("text", client));
+        for (int i = 0; i < census.count("QPlainTextEdit"); ++i)
+            place(new QPlainTextEdit("text", client));
         for (int i = 0; i < census.count("QListView"); ++i) {
             auto* list = new QListView(client);
             list->setModel(new QStringListModel(list));
@@ -120,17 +130,18 @@ BENCHMARK(BM_BareWindowSameWidgetsConstructAndShow)->Unit(benchmark::kMillisecon
 
 // A folder of program files (empty: the list reads names only).
 class ProgramFolder {
-public:
+  public:
     ProgramFolder() {
         for (int i = 0; i < kProgramFiles; ++i) {
             char name[64];
-            std::snprintf(name, sizeof name, "Program %05d_1.%d._PI", (i * 7919) % kProgramFiles, i % 10);
+            std::snprintf(name, sizeof name, "Program %05d_1.%d._PI", (i * 7919) % kProgramFiles,
+                          i % 10);
             std::ofstream(folder_.path() / name);
         }
     }
     const std::filesystem::path& path() const { return folder_.path(); }
 
-private:
+  private:
     TempFolder folder_;
 };
 
@@ -168,7 +179,8 @@ BENCHMARK(BM_ListFolderOnly10k)->Unit(benchmark::kMillisecond);
 
 // The store's listing: filtered by "._pi" in any case, converted and sorted.
 void BM_ListProgramFiles10k(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(store::ListProgramFiles(TenThousandFiles().path()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store::ListProgramFiles(TenThousandFiles().path()));
 }
 BENCHMARK(BM_ListProgramFiles10k)->Unit(benchmark::kMillisecond);
 
