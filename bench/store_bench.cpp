@@ -112,6 +112,16 @@ void BM_ReadSites(benchmark::State& state) {
         if (sites.size() != kRecords) state.SkipWithError("wrong record count");
     }
 }
+// The same records as views into the file's bytes: what the site picker uses.
+void BM_ReadSites_Views(benchmark::State& state) {
+    const Folder& folder = Data().folder();
+    for (auto _ : state) {
+        const std::string bytes = ReadSiteListBytes(folder, "web");
+        const auto sites = SiteViews(bytes);
+        benchmark::DoNotOptimize(sites.data());
+        if (sites.size() != kRecords) state.SkipWithError("wrong record count");
+    }
+}
 void BM_ReadSites_FloorReadFileBytes(benchmark::State& state) { Floors(state, "web.lst", false); }
 void BM_ReadSites_FloorIfstream(benchmark::State& state) { Floors(state, "web.lst", true); }
 
@@ -133,6 +143,16 @@ void BM_ReadHistoryFields(benchmark::State& state) {
     const Folder& folder = Data().folder();
     for (auto _ : state) {
         const auto fields = ReadHistoryFields(folder, "Widget 1.2.hst");
+        benchmark::DoNotOptimize(fields.data());
+        if (fields.size() != kRecords) state.SkipWithError("wrong field count");
+    }
+}
+// Every field as a trimmed view into the file's bytes: what the site picker uses.
+void BM_ReadHistoryFields_Views(benchmark::State& state) {
+    const Folder& folder = Data().folder();
+    for (auto _ : state) {
+        const std::string bytes = ReadHistoryBytes(folder, "Widget 1.2.hst");
+        const auto fields = HistoryFieldViews(bytes);
         benchmark::DoNotOptimize(fields.data());
         if (fields.size() != kRecords) state.SkipWithError("wrong field count");
     }
@@ -205,10 +225,12 @@ BENCHMARK(BM_ProgramRecord_FloorDurableWrite)->Unit(benchmark::kMicrosecond);
 #endif
 
 BENCHMARK(BM_ReadSites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadSites_Views)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSites_FloorReadFileBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSites_FloorIfstream)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSites_ResultOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadHistoryFields)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadHistoryFields_Views)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadHistoryFields_FloorReadFileBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadHistoryFields_FloorIfstream)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadHistoryFields_ResultOnly)->Unit(benchmark::kMicrosecond);
