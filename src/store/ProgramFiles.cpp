@@ -47,17 +47,13 @@ std::vector<std::string> ListProgramFiles(const Folder& folder) {
         if (!it->is_regular_file(typeError)) continue;
         names.push_back(std::move(name));
     }
-    // Letter case ignored first, then by bytes, so the order does not depend on the locale.
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::size_t n = std::min(a.size(), b.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            const unsigned char x = UpperByte(static_cast<unsigned char>(a[i]));
-            const unsigned char y = UpperByte(static_cast<unsigned char>(b[i]));
-            if (x != y) return x < y;
-        }
-        if (a.size() != b.size()) return a.size() < b.size();
-        return a < b;
-    });
+    // Letter case ignored first, then by bytes, so the order does not depend on the locale. The
+    // upper-cased keys are made once, not in every comparison.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (auto& name : names) keyed.emplace_back(UpperAscii(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size(); ++i) names[i] = std::move(keyed[i].second);
     return names;
 }
 
