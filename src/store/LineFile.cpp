@@ -77,6 +77,15 @@ void FieldReader::SkipLineEnd() {
     }
 }
 
+void FieldReader::ConsumeDelimiter() {
+    if (AtEnd()) return;
+    if (bytes_[pos_] == ',') {
+        ++pos_;
+    } else {
+        SkipLineEnd();
+    }
+}
+
 std::string_view FieldReader::ReadFieldView() {
     while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
     if (AtEnd()) return {};
@@ -92,79 +101,43 @@ std::string_view FieldReader::ReadFieldView() {
             return bytes_.substr(start);
         }
         pos_ = FindDelimiter(bytes_, close + 1);
-        if (!AtEnd()) {
-            if (bytes_[pos_] == ',') {
-                ++pos_;
-            } else {
-                SkipLineEnd();
-            }
-        }
+        ConsumeDelimiter();
         return bytes_.substr(start, close - start);
     }
     const std::size_t start = pos_;
     pos_ = FindDelimiter(bytes_, pos_);
     std::string_view field = bytes_.substr(start, pos_ - start);
     while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-    if (!AtEnd()) {
-        if (bytes_[pos_] == ',') {
-            ++pos_;
-        } else {
-            SkipLineEnd();
-        }
-    }
+    ConsumeDelimiter();
     return field;
 }
 
 std::string FieldReader::ReadField() {
-    if (!doubledQuotes_) return std::string(ReadFieldView());
-    while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
-    if (AtEnd()) return {};
-    if (AtLineEnd()) {
-        SkipLineEnd();
-        return {};
+    std::size_t at = pos_;
+    while (at < bytes_.size() && bytes_[at] == ' ') ++at;
+    // Only a quoted field of a doubled-quotes reader is not one run of the bytes.
+    if (!doubledQuotes_ || at >= bytes_.size() || bytes_[at] != '"') {
+        return std::string(ReadFieldView());
     }
-    if (bytes_[pos_] == '"') {
-        std::string field;
-        std::size_t at = pos_ + 1;
-        std::size_t close = std::string_view::npos;
-        while (at < bytes_.size()) {
-            const std::size_t quote = bytes_.find('"', at);
-            if (quote == std::string_view::npos) break;
-            field.append(bytes_.substr(at, quote - at));
-            if (doubledQuotes_ && quote + 1 < bytes_.size() && bytes_[quote + 1] == '"') {
-                field += '"';
-                at = quote + 2;
-                continue;
-            }
-            close = quote;
-            break;
+    std::string field;
+    ++at;
+    while (at < bytes_.size()) {
+        const std::size_t quote = bytes_.find('"', at);
+        if (quote == std::string_view::npos) break;
+        field.append(bytes_.substr(at, quote - at));
+        if (quote + 1 < bytes_.size() && bytes_[quote + 1] == '"') {
+            field += '"';
+            at = quote + 2;
+            continue;
         }
-        if (close == std::string_view::npos) {
-            if (at < bytes_.size()) field.append(bytes_.substr(at));
-            pos_ = bytes_.size();
-            return field;
-        }
-        pos_ = FindDelimiter(bytes_, close + 1);
-        if (AtEnd()) return field;
-        if (bytes_[pos_] == ',') {
-            ++pos_;
-        } else {
-            SkipLineEnd();
-        }
+        pos_ = FindDelimiter(bytes_, quote + 1);
+        ConsumeDelimiter();
         return field;
     }
-    const std::size_t start = pos_;
-    pos_ = FindDelimiter(bytes_, pos_);
-    std::string_view field = bytes_.substr(start, pos_ - start);
-    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-    if (!AtEnd()) {
-        if (bytes_[pos_] == ',') {
-            ++pos_;
-        } else {
-            SkipLineEnd();
-        }
-    }
-    return std::string(field);
+    // Never closed: the field runs to the end.
+    if (at < bytes_.size()) field.append(bytes_.substr(at));
+    pos_ = bytes_.size();
+    return field;
 }
 
 std::vector<std::string_view> AllFieldViews(std::string_view bytes) {

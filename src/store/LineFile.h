@@ -35,6 +35,7 @@ public:
 private:
     bool AtLineEnd() const;
     void SkipLineEnd();
+    void ConsumeDelimiter();  // the comma or line end behind a field, if any
 
     std::string_view bytes_;
     bool doubledQuotes_;
