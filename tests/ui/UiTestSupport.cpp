@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -118,6 +119,30 @@ void ChooseMenu(QMainWindow& window, const QString& itemName) {
             return;
         }
     }
+}
+
+void Type(QWidget* field, const QString& text) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (c.unicode() < 0x80) {
+            QTest::keyClicks(field, QString(c));
+        } else {
+            // A key that types a character beyond ASCII, as a keyboard layout or IME sends it.
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+void ClickRow(QListView* list, int row) {
+    Click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+}
+
+void DoubleClickRow(QListView* list, int row) {
+    DoubleClick(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
 }
 
 }  // namespace pregonix::uitest

@@ -14,6 +14,7 @@
 
 #include "app/WindowOps.h"
 
+class QListView;
 class QMainWindow;
 class QWidget;
 
@@ -61,6 +62,13 @@ int OpenMessageBoxes();
 // press, release, press, double-click, release), at `pos` in the widget, its centre by default.
 void Click(QWidget* widget, QPoint pos = {});
 void DoubleClick(QWidget* widget, QPoint pos = {});
+
+// A click and a double-click on a row of a list, at the row's centre.
+void ClickRow(QListView* list, int row);
+void DoubleClickRow(QListView* list, int row);
+
+// Replaces a field's text by typing, as a user does: select all, then type; '\n' is Enter.
+void Type(QWidget* field, const QString& text);
 
 // Chooses a menu item the way a user does: a click on its title in the menu bar, then on the
 // item in the menu that opens. For a title that is itself a command, the click on the title.

@@ -32,6 +32,9 @@ using app::Menu;
 using app::Pane;
 using uitest::BoxAnswerer;
 using uitest::ChooseMenu;
+using uitest::ClickRow;
+using uitest::DoubleClickRow;
+using uitest::Type;
 using uitest::EnsureApplication;
 using uitest::OpenMessageBoxes;
 using uitest::WaitUntil;
@@ -58,34 +61,9 @@ QString Q(const std::string& cp1252) {
     return ui::ToQString(cp1252);
 }
 
-// Replaces a field's text by typing, as a user does: select all, then type; '\n' is Enter.
-void Type(QWidget* field, const QString& text) {
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    for (const QChar c : text) {
-        if (c == u'\n') {
-            QTest::keyClick(field, Qt::Key_Return);
-        } else if (c.unicode() < 0x80) {
-            QTest::keyClicks(field, QString(c));
-        } else {
-            // A key that types a character beyond ASCII, as a keyboard layout or IME sends it.
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-}
-
 QWidget* Clickable(QWidget* field) {
     auto* multi = qobject_cast<QPlainTextEdit*>(field);
     return multi != nullptr ? multi->viewport() : field;
-}
-
-void ClickRow(QListView* list, int row) {
-    uitest::Click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
-}
-
-void DoubleClickRow(QListView* list, int row) {
-    uitest::DoubleClick(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
 }
 
 TEST_F(WindowBehaviour, SaveRetrieveClickLoadsTheProgramBackThroughTheWidgets) {

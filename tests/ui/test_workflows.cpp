@@ -29,6 +29,8 @@ using app::Menu;
 using app::Pane;
 using uitest::BoxAnswerer;
 using uitest::ChooseMenu;
+using uitest::ClickRow;
+using uitest::DoubleClickRow;
 
 class Workflow : public ::testing::Test {
 protected:
@@ -39,20 +41,8 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    void Type(Field field, const QString& text) {
-        QWidget* widget = window.FieldWidget(field);
-        widget->setFocus();
-        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(widget, Qt::Key_Delete);
-        QTest::keyClicks(widget, text);
-    }
+    void Type(Field field, const QString& text) { uitest::Type(window.FieldWidget(field), text); }
     QListView* List(const char* name) { return window.findChild<QListView*>(name); }
-    void ClickRow(QListView* list, int row) {
-        uitest::Click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
-    }
-    void DoubleClickRow(QListView* list, int row) {
-        uitest::DoubleClick(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
-    }
     int Row(QListView* list, const QString& text) {
         for (int r = 0; r < list->model()->rowCount(); ++r) {
             if (list->model()->index(r, 0).data().toString() == text) return r;
