@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "FakeWindow.h"
 #include "TempFolder.h"
 #include "app/MainWindow.h"
+#include "store/ProgramRecord.h"
 
 namespace pregonix::testing {
 namespace {
@@ -139,6 +141,78 @@ TEST(DamagedFiles, ProgramFileThatIsNotARegularFile) {
             ASSERT_FALSE(window.messages.empty());
             EXPECT_NE(window.lastMessage().text.find("not a regular file"), std::string::npos);
             EXPECT_EQ(folder.Listing(), before);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pregonix::testing
+
+namespace pregonix::testing {
+namespace {
+
+// The site list, a history and the notes replaced by something that is not a plain file: each
+// command that needs the file stops with one message naming it, and nothing is deleted.
+TEST(DamagedFiles, SiteListHistoryAndNotesThatAreNotPlainFiles) {
+    struct Target {
+        const char* file;
+        std::function<void(app::MainWindow&, FakeWindow&)> command;
+        bool appends = false;  // appending to a huge file is sound; only readers refuse it
+    };
+    const Target targets[] = {
+        {"web.lst", [](app::MainWindow& a, FakeWindow&) { a.mu_maintWeb_Click(); }},
+        {"web.lst", [](app::MainWindow& a, FakeWindow&) { a.mu_listwebs_Click(); }},
+        {"Widget 1.2.hst", [](app::MainWindow& a, FakeWindow&) { a.mu_listwebs_Click(); }},
+        {"Widget 1.2.hst", [](app::MainWindow& a, FakeWindow&) { a.mu_history_show_Click(); }},
+        {"Widget 1.2.hst", [](app::MainWindow& a, FakeWindow& w) {
+             a.CurrentSite = "http://a.example/ ";
+             a.venue = "web";
+             w.answers.push_back(app::Answer::Yes);
+             a.mu_history_success_Click();
+         }, true},
+        {"notes.txt", [](app::MainWindow& a, FakeWindow&) { a.mu_opennotes_Click(); }},
+    };
+    for (const Target& target : targets) {
+        for (const Intruder kind : {Intruder::Directory, Intruder::Fifo, Intruder::DanglingLink,
+                                    Intruder::SparseHuge}) {
+            SCOPED_TRACE(std::string(target.file) + " kind " + std::to_string(static_cast<int>(kind)));
+            TempFolder folder;
+            FakeWindow window(folder.path());
+            app::MainWindow app(window, folder.path());
+            app.Form_Load();
+            store::ProgramRecord record = store::DecodeProgramRecord("");
+            record.name = "Widget";
+            record.version = "1.2";
+            folder.Write("Widget_1.2._PI", store::EncodeProgramRecord(record));
+            window.RefreshFiles();
+            window.SelectFile("Widget_1.2._PI");
+            app.File1_Click();
+            // The files the command needs besides the damaged one, as earlier commands left them.
+            for (const char* other : {"web.lst", "Widget 1.2.hst", "notes.txt"}) {
+                if (std::string(target.file) != other) folder.Write(other, "");
+            }
+            Plant(folder, target.file, kind);
+            const std::string listing = folder.Listing();
+            const std::size_t before = window.messages.size();
+
+            target.command(app, window);  // returns: nothing blocks on a pipe
+
+            std::size_t failures = 0;
+            for (std::size_t m = before; m < window.messages.size(); ++m) {
+                if (window.messages[m].icon == app::Icon::Critical) {
+                    ++failures;
+                    EXPECT_NE(window.messages[m].text.find(target.file), std::string::npos)
+                        << window.messages[m].text;
+                }
+            }
+            if (target.appends && kind == Intruder::SparseHuge) {
+                EXPECT_EQ(failures, 0u);
+                EXPECT_EQ(app.CurrentSite, "") << "recorded";
+                continue;
+            }
+            EXPECT_EQ(failures, 1u);
+            EXPECT_EQ(folder.Listing(), listing) << "nothing deleted or added";
+            EXPECT_FALSE(window.isVisible(app::Pane::List1) && window.isVisible(app::Pane::Text1));
         }
     }
 }
