@@ -4,7 +4,7 @@
 set -euo pipefail
 exe="${1:-build/release/bench/scale_bench}"
 for name in BM_PopDistList BM_DistributionRecord BM_FileList BM_PickWithCheckPast BM_SiteSave; do
-    for scale in 1 10; do
-        "$exe" --benchmark_filter="^$name/$scale\$" 2>/dev/null | grep "^$name"
+    for scale in 1 10 20; do
+        "$exe" --benchmark_filter="^$name/$scale\$" 2>/dev/null | grep "^$name" || true
     done
 done

@@ -80,7 +80,8 @@ void BM_PopDistList(benchmark::State& state) {
     }
     ReportPeakMemory(state);
 }
-BENCHMARK(BM_PopDistList)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+// 20x as well: beyond the caches, doubling the data must double the time.
+BENCHMARK(BM_PopDistList)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // A 10,000-line history at 1x.
 void BM_DistributionRecord(benchmark::State& state) {
@@ -95,7 +96,7 @@ void BM_DistributionRecord(benchmark::State& state) {
     }
     ReportPeakMemory(state);
 }
-BENCHMARK(BM_DistributionRecord)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistributionRecord)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // 1,000 program files at 1x, for the file list.
 void BM_FileList(benchmark::State& state) {
