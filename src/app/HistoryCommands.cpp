@@ -114,12 +114,16 @@ void MainWindow::mu_history_show_Click() {
     EnterPaneMode(window_, PaneMode::DistributionRecord);
     ShowPaneOverClientArea(window_, Pane::Text1);
     window_.SetFieldText(Field::Text1, text);
+    // The pane no longer holds the notes, so "Close/Save notes" must not write it out.
+    notesOpen_ = false;
 }
 
 void MainWindow::mu_history_closerecord_Click() {
     window_.SetFieldText(Field::Text1, "");
     window_.SetPaneVisible(Pane::Text1, false);
     LeavePaneMode(window_, PaneMode::DistributionRecord);
+    // An emptied pane is not the notes either: saving it would wipe them.
+    notesOpen_ = false;
 }
 
 }  // namespace pregonix::app

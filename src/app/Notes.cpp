@@ -9,9 +9,14 @@ constexpr std::string_view kNotesFile = "notes.txt";
 }  // namespace
 
 void MainWindow::mu_opennotes_Click() {
-    // Chosen again while the notes are open: reading the file afresh would throw away what
-    // was typed since, so the pane stays as it is.
-    if (notesOpen_) return;
+    // Chosen again while the notes are open (another pane may have been closed over them and
+    // taken the pane and the menus along): the notes mode and the pane come back, but the file
+    // is not read afresh, which would throw away what was typed since.
+    if (notesOpen_) {
+        EnterPaneMode(window_, PaneMode::Notes);
+        ShowPaneOverClientArea(window_, Pane::Text1);
+        return;
+    }
     // The file is read before the mode is entered: if it cannot be read, the pane must not
     // pose as the notes, or the next save would write whatever it holds over them.
     std::string notes;

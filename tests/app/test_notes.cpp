@@ -240,6 +240,59 @@ TEST(Notes, AnAnnouncementInThePaneIsNeverSavedAsTheNotes) {
     EXPECT_EQ(env.tmp.Read("notes.txt"), "keep me\r\n");
 }
 
+// A site box left open from the site lists brings the maintenance view up over the notes, and
+// "Close Site Editor" then enables every menu with the notes still open underneath. Whatever is
+// chosen next, notes.txt ends up holding the notes as saved or as typed, never another pane's text.
+TEST(Notes, APaneTakenOverByAnotherCommandIsNeverSavedAsTheNotes) {
+    const std::string kept = "keep me\r\n";
+    const std::string typed = "keep me\r\ntyped";
+    struct Case {
+        const char* name;
+        std::function<void(Env&)> then;
+        std::string saved;  // notes.txt after "Close/Save notes"
+    };
+    const Case cases[] = {
+        {"nothing else", [](Env&) {}, typed + "\r\n"},
+        {"distribution record shown", [](Env& e) { e.mw.mu_history_show_Click(); }, kept},
+        {"distribution record shown and closed",
+         [](Env& e) {
+             e.mw.mu_history_show_Click();
+             e.mw.mu_history_closerecord_Click();
+         },
+         kept},
+        {"Close Record alone", [](Env& e) { e.mw.mu_history_closerecord_Click(); }, kept},
+        {"announcement shown", [](Env& e) { e.mw.mu_mailcompose_Click(); }, kept},
+        {"Close Mail Window, then Open Notes",
+         [typed](Env& e) {
+             e.mw.mu_emailclose_Click();  // hides the notes' pane
+             e.mw.mu_opennotes_Click();
+             e.ExpectNotesMode();
+             EXPECT_EQ(e.pane(), typed);
+         },
+         typed + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Env env;
+        env.tmp.Write("notes.txt", kept);
+        env.mw.CurrentProgram = "Clip 2.1";
+        env.mw.mu_maintWeb_Click();
+        env.mw.mu_maintAdd_Click();
+        env.mw.mu_maintClose_Click();  // the site box stays open
+        env.mw.mu_opennotes_Click();
+        env.pane() += "typed";
+        env.mw.SiteClose_Click();      // the maintenance view over the notes
+        env.mw.mu_maintClose_Click();  // closing it enables every title
+        for (int i = 0; i < kMenuCount; ++i) ASSERT_TRUE(env.win.menu(static_cast<Menu>(i)));
+        ASSERT_TRUE(env.mw.NotesOpen());
+
+        c.then(env);
+        env.mw.mu_savenotes_Click();
+        EXPECT_EQ(env.tmp.Read("notes.txt"), c.saved);
+        EXPECT_TRUE(env.win.messages.empty());
+    }
+}
+
 TEST(Notes, NotesThatCannotBeReadAreNotOpened) {
     Env env;
     // A folder in the place of the file can be neither created nor read.
