@@ -44,7 +44,7 @@ constexpr Labelled kRecordFields[] = {
 
 // The whole distribution record; the four sections come from one reading of the history.
 std::string DistributionRecordText(const WindowOps& window, std::string_view program,
-                                   const std::vector<std::string>& fields) {
+                                   const std::vector<std::string_view>& fields) {
     std::string text = "Distribution record for " + std::string(program) + " as of " +
                        window.ShortDate(window.Today()) + std::string(kCrLf);
     for (const Labelled& item : kRecordFields) {
@@ -52,8 +52,8 @@ std::string DistributionRecordText(const WindowOps& window, std::string_view pro
     }
     for (const Section& section : kSections) {
         text.append(section.header);
-        for (const std::string& entry : store::SectionEntries(fields, section.prefix)) {
-            text.append(kCrLf).append(entry);
+        for (const std::string_view field : fields) {
+            if (store::InSection(field, section.prefix)) text.append(kCrLf).append(field.substr(5));
         }
     }
     return text;
@@ -106,8 +106,9 @@ void MainWindow::mu_history_show_Click() {
     const std::string program = store::Trim(CurrentProgram);
     std::string text;
     if (!Guarded("show the distribution record", [&] {
-            const std::string history = store::HistoryFileName(CurrentProgram);
-            text = DistributionRecordText(window_, program, store::ReadHistoryFields(folder_, history));
+            const std::string history =
+                store::ReadHistoryBytes(folder_, store::HistoryFileName(CurrentProgram));
+            text = DistributionRecordText(window_, program, store::HistoryFieldViews(history));
         })) {
         return;
     }

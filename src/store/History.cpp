@@ -79,7 +79,7 @@ std::vector<std::string> SectionEntries(const std::vector<std::string>& fields,
                                         std::string_view prefix) {
     std::vector<std::string> entries;
     for (const auto& field : fields) {
-        if (field.size() > 5 && field.starts_with(prefix)) entries.push_back(field.substr(5));
+        if (InSection(field, prefix)) entries.push_back(field.substr(5));
     }
     return entries;
 }

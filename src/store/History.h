@@ -43,5 +43,9 @@ bool IsSuccessWith(std::string_view field, std::string_view trimmedSite);
 // characters are `prefix` ("OK W" ...) and which is longer than 5, from position 6 on.
 std::vector<std::string> SectionEntries(const std::vector<std::string>& fields,
                                         std::string_view prefix);
+// The test of that reader for one field.
+inline bool InSection(std::string_view field, std::string_view prefix) {
+    return field.size() > 5 && field.starts_with(prefix);
+}
 
 }  // namespace pregonix::store
