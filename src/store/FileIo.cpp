@@ -356,7 +356,7 @@ void ReplaceFile(const Folder& folder, std::string_view name, std::string_view b
         if (!out) {
             out.close();
             std::filesystem::remove(temp);
-            Fail(tempName, "cannot be written");
+            Fail(name, "its temporary copy " + std::string(tempName) + " cannot be written");
         }
     }
     std::error_code ec;
