@@ -29,8 +29,17 @@ std::vector<std::string> DistributionLines(const store::Folder& folder,
     const store::ViewSet recorded = store::RecordedSiteViews(store::HistoryFieldViews(history));
     const std::string list = store::ReadSiteListBytes(folder, venue);
     std::vector<std::string> lines;
-    for (const store::SiteView& site : store::SiteViews(list)) {
-        if (!recorded.Contains(site.tech)) lines.push_back(store::JoinSite(site.tech, site.nick));
+    const std::vector<store::SiteView> sites = store::SiteViews(list);
+    // Hashed first and looked up a few sites behind, so a long list does not wait on memory.
+    std::vector<std::size_t> hashes(sites.size());
+    for (std::size_t i = 0; i < sites.size(); ++i) hashes[i] = store::ViewSet::Hash(sites[i].tech);
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        if (i + kAhead < sites.size()) recorded.Prefetch(hashes[i + kAhead]);
+        if (i + kAhead / 2 < sites.size()) recorded.PrefetchText(hashes[i + kAhead / 2]);
+        if (!recorded.Contains(sites[i].tech, hashes[i])) {
+            lines.push_back(store::JoinSite(sites[i].tech, sites[i].nick));
+        }
     }
     if (lines.empty()) {
         lines.push_back(currentProgram + " has been submitted to all available " +

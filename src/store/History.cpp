@@ -64,11 +64,20 @@ std::unordered_set<std::string> RecordedSites(const std::vector<std::string>& fi
 }
 
 ViewSet RecordedSiteViews(const std::vector<std::string_view>& fields) {
-    ViewSet sites(fields.size());
+    std::vector<std::string_view> sites;
+    sites.reserve(fields.size());
     for (const std::string_view field : fields) {
-        if (field.size() > 15) sites.Insert(field.substr(15));
+        if (field.size() > 15) sites.push_back(field.substr(15));
     }
-    return sites;
+    std::vector<std::size_t> hashes(sites.size());
+    for (std::size_t i = 0; i < sites.size(); ++i) hashes[i] = ViewSet::Hash(sites[i]);
+    ViewSet set(sites.size());
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        if (i + kAhead < sites.size()) set.Prefetch(hashes[i + kAhead]);
+        set.Insert(sites[i], hashes[i]);
+    }
+    return set;
 }
 
 bool IsSuccessWith(std::string_view field, std::string_view trimmedSite) {

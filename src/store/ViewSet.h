@@ -15,14 +15,39 @@ class ViewSet {
 public:
     explicit ViewSet(std::size_t expected = 0) { Reserve(expected); }
 
-    void Insert(std::string_view text) {
-        if ((count_ + 1) * 2 > slots_.size()) Reserve(slots_.size() + 1);
-        if (Place(slots_, MakeSlot(text))) ++count_;
+    void Insert(std::string_view text) { Insert(text, Hash(text)); }
+    bool Contains(std::string_view text) const { return Contains(text, Hash(text)); }
+
+    // For long runs of texts: hash them first, tell the set a few texts ahead which slot will
+    // be wanted (so the memory is on its way), then insert or look up with the known hash.
+    static std::size_t Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+    void Prefetch(std::size_t hash) const {
+#if defined(__GNUC__)
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Fold(hash) & mask_]);
+#else
+        (void)hash;
+#endif
     }
 
-    bool Contains(std::string_view text) const {
+    // The second step, a few texts later, once the slot has arrived: the text it points to.
+    void PrefetchText(std::size_t hash) const {
+#if defined(__GNUC__)
+        if (slots_.empty()) return;
+        const Slot& slot = slots_[Fold(hash) & mask_];
+        if (slot.data != nullptr) __builtin_prefetch(slot.data);
+#else
+        (void)hash;
+#endif
+    }
+
+    void Insert(std::string_view text, std::size_t hash) {
+        if ((count_ + 1) * 2 > slots_.size()) Reserve(slots_.size() + 1);
+        if (Place(slots_, MakeSlot(text, hash))) ++count_;
+    }
+
+    bool Contains(std::string_view text, std::size_t hash) const {
         if (slots_.empty()) return false;
-        const Slot wanted = MakeSlot(text);
+        const Slot wanted = MakeSlot(text, hash);
         for (std::size_t i = wanted.hash & mask_;; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
             if (slot.data == nullptr) return false;
@@ -40,10 +65,12 @@ private:
         std::uint32_t size = 0;
     };
 
-    static Slot MakeSlot(std::string_view text) {
+    static std::uint32_t Fold(std::size_t hash) {
+        return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32));
+    }
+    static Slot MakeSlot(std::string_view text, std::size_t hash) {
         static const char kEmpty = '\0';
-        const auto hash = std::hash<std::string_view>{}(text);
-        return {text.empty() ? &kEmpty : text.data(), static_cast<std::uint32_t>(hash ^ (hash >> 32)),
+        return {text.empty() ? &kEmpty : text.data(), Fold(hash),
                 static_cast<std::uint32_t>(text.size())};
     }
     static bool Same(const Slot& a, const Slot& b) {
