@@ -1,3 +1,4 @@
+#include "app/AnnouncementFields.h"
 #include "app/BuildSettings.h"
 #include "app/MainWindow.h"
 #include "app/PaneModes.h"
@@ -6,10 +7,7 @@
 
 namespace pregonix::app {
 
-namespace {
-
-// The fields exactly as the window shows them now, unsaved edits included.
-compose::AnnouncementFields FieldsOf(const WindowOps& window) {
+compose::AnnouncementFields AnnouncementFieldsOf(const WindowOps& window) {
     const auto text = [&](Field field) { return window.FieldText(field); };
     compose::AnnouncementFields f;
     f.appName = text(Field::appName);
@@ -45,8 +43,6 @@ compose::AnnouncementFields FieldsOf(const WindowOps& window) {
     return f;
 }
 
-}  // namespace
-
 // The frame every format shares: refuse without a program, lock the other menus, cover the
 // client area and put in fresh text.
 void MainWindow::Compose(const std::function<std::string()>& compose) {
@@ -62,18 +58,20 @@ void MainWindow::Compose(const std::function<std::string()>& compose) {
 }
 
 void MainWindow::mu_mailcompose_Click() {
-    Compose([&] { return compose::ComposeOwnFormat(FieldsOf(window_)); });
+    Compose([&] { return compose::ComposeOwnFormat(AnnouncementFieldsOf(window_)); });
 }
 
 void MainWindow::mu_mailtoNewestShareware_Click() {
     Compose([&] {
-        return compose::ComposeNewReleasesFormat(FieldsOf(window_), settings::NewReleasesSiteName);
+        return compose::ComposeNewReleasesFormat(AnnouncementFieldsOf(window_),
+                                                 settings::NewReleasesSiteName);
     });
 }
 
 void MainWindow::mu_mailtoSimtel_Click() {
     Compose([&] {
-        return compose::ComposeUploadArchiveFormat(FieldsOf(window_), settings::UploadArchiveName);
+        return compose::ComposeUploadArchiveFormat(AnnouncementFieldsOf(window_),
+                                                   settings::UploadArchiveName);
     });
 }
 

@@ -14,6 +14,7 @@
 
 #include "TempFolder.h"
 #include "UiTestSupport.h"
+#include "app/AnnouncementFields.h"
 #include "app/BuildSettings.h"
 #include "compose/Announcements.h"
 #include "store/FixedText.h"
@@ -160,22 +161,7 @@ TEST_F(Workflow, AnnouncementsThroughTheEmailEditorMenu) {
         const char* item;
         std::string expected;
     };
-    compose::AnnouncementFields f;
-    auto text = [&](Field field) { return window.FieldText(field); };
-    f.appName = text(Field::appName), f.appVer = text(Field::appVer);
-    f.appFileName = text(Field::appFileName), f.appRelease = text(Field::appRelease);
-    f.appKB = text(Field::appKB), f.appOldFile = text(Field::appOldFile);
-    f.appStatus = text(Field::appStatus), f.appCost = text(Field::appCost);
-    f.appPlatform = text(Field::appPlatform), f.appCategory = text(Field::appCategory);
-    f.appSysReq = text(Field::appSysReq), f.appPrimaryDL = text(Field::appPrimaryDL);
-    f.appSecondaryDL = text(Field::appSecondaryDL), f.appInfoHTML = text(Field::appInfoHTML);
-    f.appScreenShotDL = text(Field::appScreenShotDL), f.appPAD_HTML = text(Field::appPAD_HTML);
-    f.appPAD_XML = text(Field::appPAD_XML), f.app45 = text(Field::app45);
-    f.app80 = text(Field::app80), f.app250 = text(Field::app250);
-    f.app450 = text(Field::app450), f.app2000 = text(Field::app2000);
-    f.CoName = text(Field::CoName), f.CoAdd1 = text(Field::CoAdd1), f.CoAdd2 = text(Field::CoAdd2);
-    f.CoPhone = text(Field::CoPhone), f.CoFax = text(Field::CoFax), f.CoURL = text(Field::CoURL);
-    f.CoContact = text(Field::CoContact), f.CoEmail = text(Field::CoEmail);
+    const compose::AnnouncementFields f = app::AnnouncementFieldsOf(window);
     const Format formats[] = {
         {"mu_mailcompose", compose::ComposeOwnFormat(f)},
         {"mu_mailtoNewestShareware", compose::ComposeNewReleasesFormat(f, app::settings::NewReleasesSiteName)},
