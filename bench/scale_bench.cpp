@@ -21,12 +21,15 @@ using namespace pregonix;
 using testing::FakeWindow;
 using testing::TempFolder;
 
-std::string Site(int i) { return "http://site" + std::to_string(i) + ".example.com/submit/form.html"; }
+std::string Site(int i) {
+    return "http://site" + std::to_string(i) + ".example.com/submit/form.html";
+}
 
 void WriteSites(const TempFolder& folder, int count) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(count) * store::kSiteRecordLength);
-    for (int i = 0; i < count; ++i) bytes += store::EncodeSiteRecord({Site(i), "Site " + std::to_string(i)});
+    for (int i = 0; i < count; ++i)
+        bytes += store::EncodeSiteRecord({Site(i), "Site " + std::to_string(i)});
     folder.Write("web.lst", bytes);
 }
 
@@ -102,7 +105,8 @@ BENCHMARK(BM_DistributionRecord)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMil
 void BM_FileList(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     World w;
-    for (int i = 0; i < 1000 * scale; ++i) WriteProgram(w.folder, "Program" + std::to_string(i), "1.0");
+    for (int i = 0; i < 1000 * scale; ++i)
+        WriteProgram(w.folder, "Program" + std::to_string(i), "1.0");
     for (auto _ : state) {
         w.window.RefreshFiles();
         benchmark::DoNotOptimize(w.window.files.size());

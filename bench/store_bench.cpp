@@ -34,7 +34,7 @@ constexpr int kRecords = 10000;
 
 // One scratch folder for the whole run, with the three fixtures in it.
 class Fixtures {
-public:
+  public:
     Fixtures() {
         folder_ = fs::temp_directory_path() /
                   ("pregonix-bench-" + std::to_string(std::random_device{}()));
@@ -43,8 +43,8 @@ public:
         std::string history;
         for (int i = 0; i < kRecords; ++i) {
             const std::string n = std::to_string(i);
-            sites += EncodeSiteRecord({"http://www.site" + n + ".example/submit/form.php",
-                                       "Download Site Number " + n});
+            sites += EncodeSiteRecord(
+                {"http://www.site" + n + ".example/submit/form.php", "Download Site Number " + n});
             history += HistoryLine(i % 3 ? "OK" : "NO", i % 2 ? "W" : "M", {2000, 3, 1},
                                    "http://www.site" + n + ".example/submit/form.php ") +
                        "\r\n";
@@ -72,7 +72,7 @@ public:
         return record;
     }
 
-private:
+  private:
     Folder folder_;
 };
 
@@ -122,8 +122,12 @@ void BM_ReadSites_Views(benchmark::State& state) {
         if (sites.size() != kRecords) state.SkipWithError("wrong record count");
     }
 }
-void BM_ReadSites_FloorReadFileBytes(benchmark::State& state) { Floors(state, "web.lst", false); }
-void BM_ReadSites_FloorIfstream(benchmark::State& state) { Floors(state, "web.lst", true); }
+void BM_ReadSites_FloorReadFileBytes(benchmark::State& state) {
+    Floors(state, "web.lst", false);
+}
+void BM_ReadSites_FloorIfstream(benchmark::State& state) {
+    Floors(state, "web.lst", true);
+}
 
 // What the result alone costs: the same vector of the same texts, built from memory without
 // reading or scanning anything. Most of a reader's time above the floor is this.
@@ -132,7 +136,8 @@ void BM_ReadSites_ResultOnly(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<SiteRecord> sites;
         sites.reserve(model.size());
-        for (const SiteRecord& s : model) sites.push_back({std::string(s.tech), std::string(s.nick)});
+        for (const SiteRecord& s : model)
+            sites.push_back({std::string(s.tech), std::string(s.nick)});
         benchmark::DoNotOptimize(sites.data());
     }
 }
@@ -214,11 +219,13 @@ void BM_ProgramRecord_FloorDurableWrite(benchmark::State& state) {
     const std::string bytes = EncodeProgramRecord(Fixtures::Record());
     for (auto _ : state) {
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        const bool ok = fd >= 0 &&
-                        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                        ::fsync(fd) == 0;
+        const bool ok =
+            fd >= 0 &&
+            ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+            ::fsync(fd) == 0;
         if (fd >= 0) ::close(fd);
-        if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) state.SkipWithError("write failed");
+        if (!ok || std::rename(temp.c_str(), target.c_str()) != 0)
+            state.SkipWithError("write failed");
     }
 }
 BENCHMARK(BM_ProgramRecord_FloorDurableWrite)->Unit(benchmark::kMicrosecond);

@@ -72,11 +72,13 @@ std::vector<std::string> OneReadPerSite(const store::Folder& folder) {
     for (const store::SiteRecord& site : store::ReadSites(folder, "web")) {
         bool named = false;
         for (const std::string& field : store::ReadHistoryFields(folder, kHistory)) {
-            if (field.size() > 15 && field.compare(15, std::string::npos, site.tech) == 0) named = true;
+            if (field.size() > 15 && field.compare(15, std::string::npos, site.tech) == 0)
+                named = true;
         }
         if (!named) lines.push_back(store::JoinSite(site));
     }
-    if (lines.empty()) lines.push_back(kProgram + " has been submitted to all available web sites!");
+    if (lines.empty())
+        lines.push_back(kProgram + " has been submitted to all available web sites!");
     return lines;
 }
 

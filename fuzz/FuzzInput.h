@@ -8,8 +8,8 @@
 #include <vector>
 
 // Invariants are checked with abort(), so they hold in optimised builds too.
-#define FUZZ_CHECK(condition)  \
-    do {                       \
+#define FUZZ_CHECK(condition)           \
+    do {                                \
         if (!(condition)) std::abort(); \
     } while (false)
 

@@ -11,7 +11,9 @@ store::WindowTexts MainWindow::ProgramTexts() const {
     return texts;
 }
 
-void MainWindow::mu_retrievePI_Click() { window_.SetPaneVisible(Pane::File1, true); }
+void MainWindow::mu_retrievePI_Click() {
+    window_.SetPaneVisible(Pane::File1, true);
+}
 
 void MainWindow::File1_Click() {
     const std::string selected = window_.SelectedFileName();
@@ -19,9 +21,9 @@ void MainWindow::File1_Click() {
     Guarded("load the program information", [&] {
         store::LoadedProgram loaded = store::ReadProgramFile(folder_, selected);
         while (loaded.length == store::kLegacyRecordLength) {
-            const Answer answer = Ask(
-                "This file is in the old format. Do you wish to convert it to the new format?",
-                "Convert file to version 2 format?", Icon::None, DefaultButton::First);
+            const Answer answer =
+                Ask("This file is in the old format. Do you wish to convert it to the new format?",
+                    "Convert file to version 2 format?", Icon::None, DefaultButton::First);
             // No abandons the load: nothing read from the old file reaches the window or
             // CurrentRecord, so no later Save can write it back.
             if (answer != Answer::Yes) return;
@@ -39,7 +41,9 @@ void MainWindow::File1_Click() {
     });
 }
 
-void MainWindow::File1_DblClick() { window_.SetPaneVisible(Pane::File1, false); }
+void MainWindow::File1_DblClick() {
+    window_.SetPaneVisible(Pane::File1, false);
+}
 
 void MainWindow::mu_savePI_Click() {
     Guarded("save the program information", [&] {
@@ -47,8 +51,8 @@ void MainWindow::mu_savePI_Click() {
         const std::string file = store::ProgramFileName(texts[0], texts[1]);
         const bool stored =
             store::FileExists(folder_, file) && store::FileLength(folder_, file) != 0;
-        if (stored && Ask("Save changes?", "Confirm", Icon::Question, DefaultButton::Second) !=
-                          Answer::Yes) {
+        if (stored &&
+            Ask("Save changes?", "Confirm", Icon::Question, DefaultButton::Second) != Answer::Yes) {
             return;
         }
         store::ProgramRecord record = CurrentRecord;
@@ -78,8 +82,12 @@ void MainWindow::WriteStatus(std::int16_t status, bool askFirst) {
     });
 }
 
-void MainWindow::mu_Retire_Click() { WriteStatus(1, /*askFirst=*/true); }
+void MainWindow::mu_Retire_Click() {
+    WriteStatus(1, /*askFirst=*/true);
+}
 
-void MainWindow::mu_reactivate_Click() { WriteStatus(0, /*askFirst=*/false); }
+void MainWindow::mu_reactivate_Click() {
+    WriteStatus(0, /*askFirst=*/false);
+}
 
 }  // namespace pregonix::app

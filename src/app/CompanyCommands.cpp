@@ -29,7 +29,9 @@ void MainWindow::GetCompanyData() {
     });
 }
 
-void MainWindow::mu_companyinfo_Click() { window_.SetPaneVisible(Pane::CompanyBox, true); }
+void MainWindow::mu_companyinfo_Click() {
+    window_.SetPaneVisible(Pane::CompanyBox, true);
+}
 
 void MainWindow::CompanySave_Click() {
     // On failure the box stays open, so nothing typed is lost.
@@ -39,6 +41,8 @@ void MainWindow::CompanySave_Click() {
     }
 }
 
-void MainWindow::CompanyClose_Click() { window_.SetPaneVisible(Pane::CompanyBox, false); }
+void MainWindow::CompanyClose_Click() {
+    window_.SetPaneVisible(Pane::CompanyBox, false);
+}
 
 }  // namespace pregonix::app

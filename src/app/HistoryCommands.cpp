@@ -48,7 +48,10 @@ std::string DistributionRecordText(const WindowOps& window, std::string_view pro
     std::string text = "Distribution record for " + std::string(program) + " as of " +
                        window.ShortDate(window.Today()) + std::string(kCrLf);
     for (const Labelled& item : kRecordFields) {
-        text.append(kCrLf).append(item.label).append(window.FieldText(item.field)).append(item.suffix);
+        text.append(kCrLf)
+            .append(item.label)
+            .append(window.FieldText(item.field))
+            .append(item.suffix);
     }
     for (const Section& section : kSections) {
         text.append(section.header);

@@ -15,16 +15,16 @@ namespace pregonix::app {
 // handlers reach the screen only through WindowOps and the disk only through the store layer;
 // each reads the files it needs afresh.
 class MainWindow {
-public:
+  public:
     MainWindow(WindowOps& window, store::Folder folder);
 
     // Application state, for the whole run.
-    std::string venue;               // "web" or "mail": the site list in use
-    std::int16_t SubmitMode = 0;     // -1 while the site list serves submission
-    std::string CurrentProgram;      // name, one blank, version, as loaded
-    std::string CurrentSite;         // address of the picked site, with its trailing blank
+    std::string venue;            // "web" or "mail": the site list in use
+    std::int16_t SubmitMode = 0;  // -1 while the site list serves submission
+    std::string CurrentProgram;   // name, one blank, version, as loaded
+    std::string CurrentSite;      // address of the picked site, with its trailing blank
     store::ProgramRecord CurrentRecord = store::EmptyProgramRecord();
-    std::string EditedSiteTech;      // address of the site open in the site box
+    std::string EditedSiteTech;  // address of the site open in the site box
 
     // Start-up, size and caption
     void Form_Load();
@@ -128,7 +128,7 @@ public:
 
     const store::Folder& folder() const { return folder_; }
 
-private:
+  private:
     // Runs `work`; a file failure stops it and reaches the user as one message box naming the
     // file and the reason. Returns false when it failed.
     bool Guarded(std::string_view action, const std::function<void()>& work);

@@ -7,15 +7,15 @@ namespace pregonix::app {
 namespace {
 
 using M = Menu;
-constexpr std::array<Menu, 6> kSubmission = {M::mu_programs, M::mu_email, M::mu_history,
+constexpr std::array<Menu, 6> kSubmission = {M::mu_programs,  M::mu_email,       M::mu_history,
                                              M::mu_sitemaint, M::mu_companyinfo, M::mu_notes};
-constexpr std::array<Menu, 6> kMaintenance = {M::mu_programs, M::mu_selectsite, M::mu_history,
-                                              M::mu_email, M::mu_companyinfo, M::mu_notes};
-constexpr std::array<Menu, 6> kDistribution = {M::mu_programs, M::mu_selectsite, M::mu_email,
+constexpr std::array<Menu, 6> kMaintenance = {M::mu_programs, M::mu_selectsite,  M::mu_history,
+                                              M::mu_email,    M::mu_companyinfo, M::mu_notes};
+constexpr std::array<Menu, 6> kDistribution = {M::mu_programs,  M::mu_selectsite,  M::mu_email,
                                                M::mu_sitemaint, M::mu_companyinfo, M::mu_notes};
-constexpr std::array<Menu, 6> kAnnouncement = {M::mu_programs, M::mu_selectsite, M::mu_history,
+constexpr std::array<Menu, 6> kAnnouncement = {M::mu_programs,  M::mu_selectsite,  M::mu_history,
                                                M::mu_sitemaint, M::mu_companyinfo, M::mu_notes};
-constexpr std::array<Menu, 6> kNotes = {M::mu_programs, M::mu_selectsite, M::mu_history,
+constexpr std::array<Menu, 6> kNotes = {M::mu_programs,  M::mu_selectsite,  M::mu_history,
                                         M::mu_sitemaint, M::mu_companyinfo, M::mu_email};
 
 // Retired programs lock submission: these four follow the status.
@@ -26,11 +26,16 @@ constexpr std::array<Menu, 4> kStatusMenus = {M::mu_selectsite, M::mu_email, M::
 
 std::span<const Menu> TitlesDisabledBy(PaneMode mode) {
     switch (mode) {
-        case PaneMode::SubmissionList: return kSubmission;
-        case PaneMode::MaintenanceList: return kMaintenance;
-        case PaneMode::DistributionRecord: return kDistribution;
-        case PaneMode::Announcement: return kAnnouncement;
-        case PaneMode::Notes: return kNotes;
+        case PaneMode::SubmissionList:
+            return kSubmission;
+        case PaneMode::MaintenanceList:
+            return kMaintenance;
+        case PaneMode::DistributionRecord:
+            return kDistribution;
+        case PaneMode::Announcement:
+            return kAnnouncement;
+        case PaneMode::Notes:
+            return kNotes;
     }
     return {};
 }

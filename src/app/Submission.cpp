@@ -98,9 +98,13 @@ void MainWindow::StartSubmission(std::string_view list) {
     ShowSubmissionView(window_, lines);
 }
 
-void MainWindow::mu_listwebs_Click() { StartSubmission("web"); }
+void MainWindow::mu_listwebs_Click() {
+    StartSubmission("web");
+}
 
-void MainWindow::mu_listemails_Click() { StartSubmission("mail"); }
+void MainWindow::mu_listemails_Click() {
+    StartSubmission("mail");
+}
 
 void MainWindow::PopDistList() {
     std::vector<std::string> lines;

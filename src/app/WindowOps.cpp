@@ -7,24 +7,45 @@ namespace pregonix::app {
 namespace {
 
 constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
-    "appName", "appVer", "appFileName", "appRelease", "appBytes", "appKB", "appMB", "appOldFile",
-    "appStatus", "appCost", "appPlatform", "appCategory", "appKeywords", "appSysReq",
-    "appPrimaryDL", "appSecondaryDL", "appInfoHTML", "appScreenShotDL", "app45", "app80",
-    "app250", "app450", "app2000", "appPAD_HTML", "appPAD_XML",
-    "CoName", "CoAdd1", "CoAdd2", "CoPhone", "CoFax", "CoURL", "CoContact", "CoEmail",
-    "SiteTech", "SiteNick", "Text1"};
+    "appName",     "appVer",     "appFileName",  "appRelease",     "appBytes",    "appKB",
+    "appMB",       "appOldFile", "appStatus",    "appCost",        "appPlatform", "appCategory",
+    "appKeywords", "appSysReq",  "appPrimaryDL", "appSecondaryDL", "appInfoHTML", "appScreenShotDL",
+    "app45",       "app80",      "app250",       "app450",         "app2000",     "appPAD_HTML",
+    "appPAD_XML",  "CoName",     "CoAdd1",       "CoAdd2",         "CoPhone",     "CoFax",
+    "CoURL",       "CoContact",  "CoEmail",      "SiteTech",       "SiteNick",    "Text1"};
 
-constexpr std::array<std::string_view, kMenuCount> kMenuNames = {
-    "mu_programs", "mu_retrievePI", "mu_savePI", "mu_Retire", "mu_reactivate",
-    "mu_selectsite", "mu_listwebs", "mu_listemails", "mu_closeLists",
-    "mu_email", "mu_mailcompose", "mu_mailtoNewestShareware", "mu_mailtoSimtel", "mu_emailclose",
-    "mu_history", "mu_history_success", "mu_history_failure", "mu_history_show",
-    "mu_history_closerecord",
-    "mu_sitemaint", "mu_maintWeb", "mu_maintEmail", "mu_maintEdit", "mu_maintAdd",
-    "mu_maintClose",
-    "mu_companyinfo",
-    "mu_notes", "mu_opennotes", "mu_savenotes",
-    "mu_help", "mu_helpContents", "mu_helpAbout"};
+constexpr std::array<std::string_view, kMenuCount> kMenuNames = {"mu_programs",
+                                                                 "mu_retrievePI",
+                                                                 "mu_savePI",
+                                                                 "mu_Retire",
+                                                                 "mu_reactivate",
+                                                                 "mu_selectsite",
+                                                                 "mu_listwebs",
+                                                                 "mu_listemails",
+                                                                 "mu_closeLists",
+                                                                 "mu_email",
+                                                                 "mu_mailcompose",
+                                                                 "mu_mailtoNewestShareware",
+                                                                 "mu_mailtoSimtel",
+                                                                 "mu_emailclose",
+                                                                 "mu_history",
+                                                                 "mu_history_success",
+                                                                 "mu_history_failure",
+                                                                 "mu_history_show",
+                                                                 "mu_history_closerecord",
+                                                                 "mu_sitemaint",
+                                                                 "mu_maintWeb",
+                                                                 "mu_maintEmail",
+                                                                 "mu_maintEdit",
+                                                                 "mu_maintAdd",
+                                                                 "mu_maintClose",
+                                                                 "mu_companyinfo",
+                                                                 "mu_notes",
+                                                                 "mu_opennotes",
+                                                                 "mu_savenotes",
+                                                                 "mu_help",
+                                                                 "mu_helpContents",
+                                                                 "mu_helpAbout"};
 
 struct FieldFacts {
     std::string_view label;
@@ -73,13 +94,21 @@ constexpr std::array<FieldFacts, kFieldCount> kFacts = {{
 
 }  // namespace
 
-std::string_view FieldLabel(Field field) { return kFacts[static_cast<std::size_t>(field)].label; }
+std::string_view FieldLabel(Field field) {
+    return kFacts[static_cast<std::size_t>(field)].label;
+}
 std::string_view InitialFieldText(Field field) {
     return kFacts[static_cast<std::size_t>(field)].initial;
 }
-int FieldLimit(Field field) { return kFacts[static_cast<std::size_t>(field)].limit; }
+int FieldLimit(Field field) {
+    return kFacts[static_cast<std::size_t>(field)].limit;
+}
 
-std::string_view FieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
-std::string_view MenuName(Menu menu) { return kMenuNames[static_cast<std::size_t>(menu)]; }
+std::string_view FieldName(Field field) {
+    return kFieldNames[static_cast<std::size_t>(field)];
+}
+std::string_view MenuName(Menu menu) {
+    return kMenuNames[static_cast<std::size_t>(menu)];
+}
 
 }  // namespace pregonix::app

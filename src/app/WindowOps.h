@@ -11,18 +11,52 @@ namespace pregonix::app {
 // Every text field of the window. The first 25 are the program fields in the order of the
 // program record's fields; then the company box, the site box and the text pane.
 enum class Field {
-    appName, appVer, appFileName, appRelease, appBytes, appKB, appMB, appOldFile, appStatus,
-    appCost, appPlatform, appCategory, appKeywords, appSysReq, appPrimaryDL, appSecondaryDL,
-    appInfoHTML, appScreenShotDL, app45, app80, app250, app450, app2000, appPAD_HTML, appPAD_XML,
-    CoName, CoAdd1, CoAdd2, CoPhone, CoFax, CoURL, CoContact, CoEmail,
-    SiteTech, SiteNick,
+    appName,
+    appVer,
+    appFileName,
+    appRelease,
+    appBytes,
+    appKB,
+    appMB,
+    appOldFile,
+    appStatus,
+    appCost,
+    appPlatform,
+    appCategory,
+    appKeywords,
+    appSysReq,
+    appPrimaryDL,
+    appSecondaryDL,
+    appInfoHTML,
+    appScreenShotDL,
+    app45,
+    app80,
+    app250,
+    app450,
+    app2000,
+    appPAD_HTML,
+    appPAD_XML,
+    CoName,
+    CoAdd1,
+    CoAdd2,
+    CoPhone,
+    CoFax,
+    CoURL,
+    CoContact,
+    CoEmail,
+    SiteTech,
+    SiteNick,
     Text1,
 };
 inline constexpr int kFieldCount = static_cast<int>(Field::Text1) + 1;
 inline constexpr int kProgramFieldCount = 25;
 inline constexpr int kCompanyFieldCount = 8;
-inline constexpr Field ProgramField(int i) { return static_cast<Field>(i); }
-inline constexpr Field CompanyField(int i) { return static_cast<Field>(kProgramFieldCount + i); }
+inline constexpr Field ProgramField(int i) {
+    return static_cast<Field>(i);
+}
+inline constexpr Field CompanyField(int i) {
+    return static_cast<Field>(kProgramFieldCount + i);
+}
 
 enum class Label { AppStat };
 
@@ -31,21 +65,45 @@ enum class Pane { File1, List1, Text1, CompanyBox, SiteBox };
 
 // Menu titles and items, left to right and top to bottom.
 enum class Menu {
-    mu_programs, mu_retrievePI, mu_savePI, mu_Retire, mu_reactivate,
-    mu_selectsite, mu_listwebs, mu_listemails, mu_closeLists,
-    mu_email, mu_mailcompose, mu_mailtoNewestShareware, mu_mailtoSimtel, mu_emailclose,
-    mu_history, mu_history_success, mu_history_failure, mu_history_show, mu_history_closerecord,
-    mu_sitemaint, mu_maintWeb, mu_maintEmail, mu_maintEdit, mu_maintAdd, mu_maintClose,
+    mu_programs,
+    mu_retrievePI,
+    mu_savePI,
+    mu_Retire,
+    mu_reactivate,
+    mu_selectsite,
+    mu_listwebs,
+    mu_listemails,
+    mu_closeLists,
+    mu_email,
+    mu_mailcompose,
+    mu_mailtoNewestShareware,
+    mu_mailtoSimtel,
+    mu_emailclose,
+    mu_history,
+    mu_history_success,
+    mu_history_failure,
+    mu_history_show,
+    mu_history_closerecord,
+    mu_sitemaint,
+    mu_maintWeb,
+    mu_maintEmail,
+    mu_maintEdit,
+    mu_maintAdd,
+    mu_maintClose,
     mu_companyinfo,
-    mu_notes, mu_opennotes, mu_savenotes,
-    mu_help, mu_helpContents, mu_helpAbout,
+    mu_notes,
+    mu_opennotes,
+    mu_savenotes,
+    mu_help,
+    mu_helpContents,
+    mu_helpAbout,
 };
 inline constexpr int kMenuCount = static_cast<int>(Menu::mu_helpAbout) + 1;
 
 std::string_view FieldName(Field field);   // the control's name, e.g. "appName"
 std::string_view FieldLabel(Field field);  // its label, e.g. "Program Name"; "" for Text1
 std::string_view InitialFieldText(Field field);
-int FieldLimit(Field field);               // character limit; 0 for none
+int FieldLimit(Field field);  // character limit; 0 for none
 std::string_view MenuName(Menu menu);
 
 // Positions and sizes in twips (1/1440 inch; 15 twips are one pixel at 96 dots per inch).
@@ -70,7 +128,7 @@ struct Message {
 
 // The window as the commands see it. Texts are Windows-1252; multi-line texts use CR LF.
 class WindowOps {
-public:
+  public:
     virtual ~WindowOps() = default;
 
     // Main window

@@ -11,8 +11,8 @@ namespace pregonix::store::faults {
 enum class Step { CreateTemp, Write, Flush, Rename, Append };
 
 struct Injection {
-    int error = 0;               // errno to report, e.g. ENOSPC or EIO
-    std::size_t bytesBefore = 0; // for Write/Append: bytes that still reach the file (short write)
+    int error = 0;                // errno to report, e.g. ENOSPC or EIO
+    std::size_t bytesBefore = 0;  // for Write/Append: bytes that still reach the file (short write)
 };
 
 // Called before every step; returning an injection makes that step fail. Only tests set it.

@@ -7,14 +7,16 @@ namespace pregonix::store {
 
 // The one error type of the stored-data layer: which file, and why, in words a user can read.
 class FileError : public std::runtime_error {
-public:
+  public:
     FileError(std::string file, std::string reason)
-        : std::runtime_error(file + ": " + reason), file_(std::move(file)), reason_(std::move(reason)) {}
+        : std::runtime_error(file + ": " + reason),
+          file_(std::move(file)),
+          reason_(std::move(reason)) {}
 
     const std::string& file() const { return file_; }
     const std::string& reason() const { return reason_; }
 
-private:
+  private:
     std::string file_;
     std::string reason_;
 };

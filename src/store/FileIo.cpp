@@ -25,8 +25,12 @@ Hook& CurrentHook() {
     return hook;
 }
 }  // namespace
-void SetHook(Hook hook) { CurrentHook() = std::move(hook); }
-void ClearHook() { CurrentHook() = nullptr; }
+void SetHook(Hook hook) {
+    CurrentHook() = std::move(hook);
+}
+void ClearHook() {
+    CurrentHook() = nullptr;
+}
 std::optional<Injection> Check(Step step, const std::filesystem::path& file) {
     const Hook& hook = CurrentHook();
     if (!hook) return std::nullopt;
@@ -55,7 +59,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 // Owns one descriptor; closing is checked where it matters (after writing).
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd) : fd_(fd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -70,7 +74,7 @@ public:
         return fd >= 0 && ::close(fd) != 0 ? errno : 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -136,7 +140,8 @@ int Flush(int fd, const std::filesystem::path& path) {
 
 void SyncFolder(const std::filesystem::path& folder) {
     // Makes the rename itself durable; a failure here cannot tear any file, so it is not fatal.
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -174,12 +179,14 @@ void RejectNonRegularTemp(const std::filesystem::path& path, std::string_view na
 std::filesystem::path PathOf(const Folder& folder, std::string_view name) {
     // The last line of defence: names are checked where they are built, but no name may ever
     // reach outside the folder.
-    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
         Fail(name, "is not a valid file name");
     }
 #ifdef _WIN32
     std::wstring wide;
-    for (const char ch : name) wide.push_back(static_cast<wchar_t>(Cp1252ToUnicode(static_cast<unsigned char>(ch))));
+    for (const char ch : name)
+        wide.push_back(static_cast<wchar_t>(Cp1252ToUnicode(static_cast<unsigned char>(ch))));
     return folder / std::filesystem::path(wide);
 #else
     return folder / std::filesystem::path(Cp1252ToUtf8(name));
@@ -238,15 +245,16 @@ void ReplaceFile(const Folder& folder, std::string_view name, std::string_view b
 
     // The user knows the file, not its temporary copy: a failure here names both.
     const auto failTemp = [&](const std::string& reason) {
-        Fail(name, "its temporary copy " + std::string(tempName) + " cannot be created (" +
-                       reason + ")");
+        Fail(name,
+             "its temporary copy " + std::string(tempName) + " cannot be created (" + reason + ")");
     };
     try {
         RejectNonRegularTemp(temp, tempName);
     } catch (const FileError& error) {
         failTemp(error.reason());
     }
-    if (const auto fault = faults::Check(faults::Step::CreateTemp, temp)) failTemp(Reason(fault->error));
+    if (const auto fault = faults::Check(faults::Step::CreateTemp, temp))
+        failTemp(Reason(fault->error));
     // A temporary file left by an earlier, interrupted run is discarded. Opened without blocking
     // and checked again, in case something else took the name in between.
     Descriptor fd = [&]() -> Descriptor {

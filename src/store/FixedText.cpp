@@ -26,7 +26,9 @@ std::string_view TrimView(std::string_view text) {
     return {begin, static_cast<std::size_t>(end - begin)};
 }
 
-std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+std::string Trim(std::string_view text) {
+    return std::string(TrimView(text));
+}
 
 std::int16_t ReadInt16(std::string_view bytes, std::size_t at) {
     const auto lo = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]));

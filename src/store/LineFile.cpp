@@ -24,9 +24,9 @@ std::size_t FindDelimiter(std::string_view bytes, std::size_t at) {
     const __m128i lf = _mm_set1_epi8('\n');
     while (at < size && size - at >= 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(block, comma), _mm_cmpeq_epi8(block, cr)),
-            _mm_cmpeq_epi8(block, lf));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, comma), _mm_cmpeq_epi8(block, cr)),
+                         _mm_cmpeq_epi8(block, lf));
         const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
         if (mask != 0) return at + static_cast<std::size_t>(std::countr_zero(mask));
         at += 16;

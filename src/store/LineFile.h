@@ -20,7 +20,7 @@ std::string WriteLine(std::string_view text);
 // CR LF does; bytes between a closing quote and the next delimiter are dropped; a quote that is
 // never closed runs to the end of the file; NUL and bytes 0x80-0xFF are ordinary bytes.
 class FieldReader {
-public:
+  public:
     // With `doubledQuotes`, "" inside a quoted field stands for one quote (company.dat's own
     // extension; a file written by the plain rule never holds such a pair inside quotes).
     explicit FieldReader(std::string_view bytes, bool doubledQuotes = false)
@@ -32,7 +32,7 @@ public:
     // them, so nothing needs copying. Not for `doubledQuotes` readers.
     std::string_view ReadFieldView();
 
-private:
+  private:
     bool AtLineEnd() const;
     void SkipLineEnd();
     void ConsumeDelimiter();  // the comma or line end behind a field, if any

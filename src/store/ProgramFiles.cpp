@@ -17,7 +17,7 @@ std::vector<std::string> ListProgramFiles(const Folder& folder) {
     std::vector<std::string> names;
     for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
         if (ec) throw FileError(where.string(), ec.message());
-        // The suffix is ASCII in every encoding: test it before converting the name.
+            // The suffix is ASCII in every encoding: test it before converting the name.
 #ifdef _WIN32
         const std::wstring raw = it->path().filename().wstring();
         if (raw.size() < 4 || raw[raw.size() - 4] != L'.' || raw[raw.size() - 3] != L'_' ||

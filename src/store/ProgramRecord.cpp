@@ -111,7 +111,9 @@ void TakeWindowTexts(ProgramRecord& record, const WindowTexts& texts) {
     record.spareText = std::string(1000, ' ');
 }
 
-std::size_t WindowFieldWidth(std::size_t i) { return kTexts.at(i).width; }
+std::size_t WindowFieldWidth(std::size_t i) {
+    return kTexts.at(i).width;
+}
 
 LoadedProgram ReadProgramFile(const Folder& folder, std::string_view fileName) {
     const FilePrefix prefix = ReadFilePrefix(folder, fileName, kProgramRecordLength);

@@ -12,7 +12,7 @@ namespace pregonix::store {
 // A file of fixed-length records without header: record n (from 1) at byte (n - 1) * L; the
 // count is the length divided by L, rounded down, so a trailing piece is never a record.
 class RecordFile {
-public:
+  public:
     // Opening creates a missing file empty and never truncates an existing one.
     RecordFile(Folder folder, std::string name, std::size_t recordLength);
 
@@ -25,7 +25,7 @@ public:
     // replaced atomically, so a failure leaves it as it was.
     void Write(std::size_t n, std::string_view record);
 
-private:
+  private:
     Folder folder_;
     std::string name_;
     std::size_t recordLength_;

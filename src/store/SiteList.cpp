@@ -7,7 +7,8 @@ namespace pregonix::store {
 namespace {
 
 SiteRecord DecodeSite(std::string_view bytes) {
-    return {Trim(bytes.substr(0, kSiteFieldWidth)), Trim(bytes.substr(kSiteFieldWidth, kSiteFieldWidth))};
+    return {Trim(bytes.substr(0, kSiteFieldWidth)),
+            Trim(bytes.substr(kSiteFieldWidth, kSiteFieldWidth))};
 }
 
 struct ListBytes {
@@ -33,8 +34,12 @@ void WriteRecordAt(const Folder& folder, std::string_view venue, ListBytes list,
 
 }  // namespace
 
-std::string SiteListFileName(std::string_view venue) { return std::string(venue) + ".lst"; }
-std::string SiteListTempName(std::string_view venue) { return std::string(venue) + ".tmp"; }
+std::string SiteListFileName(std::string_view venue) {
+    return std::string(venue) + ".lst";
+}
+std::string SiteListTempName(std::string_view venue) {
+    return std::string(venue) + ".tmp";
+}
 
 std::string EncodeSiteRecord(const SiteRecord& site) {
     return FixedAssign(TrimView(site.tech), kSiteFieldWidth) +
@@ -115,7 +120,9 @@ std::string JoinSite(std::string_view tech, std::string_view nick) {
     return line;
 }
 
-std::string JoinSite(const SiteRecord& site) { return JoinSite(site.tech, site.nick); }
+std::string JoinSite(const SiteRecord& site) {
+    return JoinSite(site.tech, site.nick);
+}
 
 void SplitSite(std::string& whole, std::string& tech, std::string& nick) {
     whole = Trim(whole);

@@ -12,7 +12,7 @@ namespace pregonix::store {
 // linear probing): one cache line per lookup, where node-based sets chase pointers. The
 // history readers look every site of a long list up in it.
 class ViewSet {
-public:
+  public:
     explicit ViewSet(std::size_t expected = 0) { Reserve(expected); }
 
     void Insert(std::string_view text) { Insert(text, Hash(text)); }
@@ -55,9 +55,11 @@ public:
         }
     }
 
-    std::size_t size() const { return count_; }
+    std::size_t size() const {
+        return count_;
+    }
 
-private:
+  private:
     // 16 bytes, so that a long list's table stays small enough for the caches.
     struct Slot {
         const char* data = nullptr;  // nullptr: empty slot

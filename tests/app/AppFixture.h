@@ -13,7 +13,7 @@ namespace pregonix::testing {
 
 // A started window in an empty data folder, as a new user has it.
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     AppTest() : window(folder.path()), app(window, folder.path()) { app.Form_Load(); }
 
     // Types the program into the window's fields and saves it (answering Yes when asked).

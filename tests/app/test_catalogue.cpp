@@ -16,7 +16,7 @@ constexpr Menu kStatusMenus[] = {Menu::mu_selectsite, Menu::mu_email, Menu::mu_h
                                  Menu::mu_history_failure};
 
 class CatalogueTest : public AppTest {
-protected:
+  protected:
     void ExpectStatusMenus(bool enabled) {
         for (const Menu m : kStatusMenus) EXPECT_EQ(window.menu(m), enabled) << app::MenuName(m);
     }
@@ -63,8 +63,9 @@ TEST_F(CatalogueTest, SavingAStoredProgramAsksAndNoWritesNothing) {
     window.answers.push_back(Answer::No);
     app.mu_savePI_Click();
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.lastMessage(), (app::Message{"Save changes?", "Confirm", app::Buttons::YesNo,
-                                                  app::Icon::Question, app::DefaultButton::Second}));
+    EXPECT_EQ(window.lastMessage(),
+              (app::Message{"Save changes?", "Confirm", app::Buttons::YesNo, app::Icon::Question,
+                            app::DefaultButton::Second}));
     EXPECT_EQ(folder.Read("Widget_1.2._PI"), before);
     EXPECT_EQ(window.refreshCount, refreshes);
 
@@ -207,9 +208,10 @@ TEST_F(CatalogueTest, OldFormatConvertedOnYes) {
     Load("Old_1.0._PI");
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.lastMessage(),
-              (app::Message{"This file is in the old format. Do you wish to convert it to the new format?",
-                            "Convert file to version 2 format?", app::Buttons::YesNo,
-                            app::Icon::None, app::DefaultButton::First}));
+              (app::Message{
+                  "This file is in the old format. Do you wish to convert it to the new format?",
+                  "Convert file to version 2 format?", app::Buttons::YesNo, app::Icon::None,
+                  app::DefaultButton::First}));
     EXPECT_EQ(folder.Read("Old_1.0._PI").size(), 5102u);
     EXPECT_FALSE(folder.Exists("PIFile.tmp"));
     EXPECT_EQ(window.field(Field::appName), "Old");
@@ -238,11 +240,11 @@ TEST_F(CatalogueTest, OldFormatNoAbandonsTheLoad) {
 TEST_F(CatalogueTest, HostileNamesAreRefusedAndNothingIsWritten) {
     const std::string before = folder.Listing();
     // (Device names are no danger here: "CON_._PI" is an ordinary name on Windows.)
-    for (const char* name : {"../x", "a/b", "a\\b", "C:x", "a:b", "x\x01y",
-                             "quote\"d", "star*", "pipe|"}) {
-        for (const auto command : {&app::MainWindow::mu_savePI_Click,
-                                   &app::MainWindow::mu_Retire_Click,
-                                   &app::MainWindow::mu_reactivate_Click}) {
+    for (const char* name :
+         {"../x", "a/b", "a\\b", "C:x", "a:b", "x\x01y", "quote\"d", "star*", "pipe|"}) {
+        for (const auto command :
+             {&app::MainWindow::mu_savePI_Click, &app::MainWindow::mu_Retire_Click,
+              &app::MainWindow::mu_reactivate_Click}) {
             window.messages.clear();
             TypeProgram(name, "");
             (app.*command)();
@@ -300,24 +302,38 @@ TEST_F(AppTest, FieldCopyPutsTheShownTextOnTheClipboardAndMinimises) {
         void (MW::*handler)();
     };
     const Case cases[] = {
-        {Field::appName, &MW::appName_DblClick}, {Field::appVer, &MW::appVer_DblClick},
-        {Field::appFileName, &MW::appFileName_DblClick}, {Field::appRelease, &MW::appRelease_DblClick},
-        {Field::appBytes, &MW::appBytes_DblClick}, {Field::appKB, &MW::appKB_DblClick},
-        {Field::appMB, &MW::appMB_DblClick}, {Field::appOldFile, &MW::appOldFile_DblClick},
-        {Field::appStatus, &MW::appStatus_DblClick}, {Field::appCost, &MW::appCost_DblClick},
-        {Field::appPlatform, &MW::appPlatform_DblClick}, {Field::appCategory, &MW::appCategory_DblClick},
-        {Field::appSysReq, &MW::appSysReq_DblClick}, {Field::appKeywords, &MW::appKeywords_dblclick},
+        {Field::appName, &MW::appName_DblClick},
+        {Field::appVer, &MW::appVer_DblClick},
+        {Field::appFileName, &MW::appFileName_DblClick},
+        {Field::appRelease, &MW::appRelease_DblClick},
+        {Field::appBytes, &MW::appBytes_DblClick},
+        {Field::appKB, &MW::appKB_DblClick},
+        {Field::appMB, &MW::appMB_DblClick},
+        {Field::appOldFile, &MW::appOldFile_DblClick},
+        {Field::appStatus, &MW::appStatus_DblClick},
+        {Field::appCost, &MW::appCost_DblClick},
+        {Field::appPlatform, &MW::appPlatform_DblClick},
+        {Field::appCategory, &MW::appCategory_DblClick},
+        {Field::appSysReq, &MW::appSysReq_DblClick},
+        {Field::appKeywords, &MW::appKeywords_dblclick},
         {Field::appPrimaryDL, &MW::appPrimaryDL_DblClick},
         {Field::appSecondaryDL, &MW::appSecondaryDL_DblClick},
         {Field::appInfoHTML, &MW::appInfoHTML_DblClick},
         {Field::appScreenShotDL, &MW::appScreenShotDL_DblClick},
-        {Field::appPAD_HTML, &MW::appPAD_HTML_dblclick}, {Field::appPAD_XML, &MW::appPAD_XML_dblclick},
-        {Field::app45, &MW::app45_DblClick}, {Field::app80, &MW::app80_dblclick},
-        {Field::app250, &MW::app250_DblClick}, {Field::app450, &MW::app450_DblClick},
-        {Field::app2000, &MW::app2000_dblclick}, {Field::CoName, &MW::CoName_DblClick},
-        {Field::CoAdd1, &MW::CoAdd1_DblClick}, {Field::CoAdd2, &MW::CoAdd2_DblClick},
-        {Field::CoPhone, &MW::CoPhone_DblClick}, {Field::CoFax, &MW::CoFax_DblClick},
-        {Field::CoURL, &MW::CoURL_DblClick}, {Field::CoContact, &MW::CoContact_DblClick},
+        {Field::appPAD_HTML, &MW::appPAD_HTML_dblclick},
+        {Field::appPAD_XML, &MW::appPAD_XML_dblclick},
+        {Field::app45, &MW::app45_DblClick},
+        {Field::app80, &MW::app80_dblclick},
+        {Field::app250, &MW::app250_DblClick},
+        {Field::app450, &MW::app450_DblClick},
+        {Field::app2000, &MW::app2000_dblclick},
+        {Field::CoName, &MW::CoName_DblClick},
+        {Field::CoAdd1, &MW::CoAdd1_DblClick},
+        {Field::CoAdd2, &MW::CoAdd2_DblClick},
+        {Field::CoPhone, &MW::CoPhone_DblClick},
+        {Field::CoFax, &MW::CoFax_DblClick},
+        {Field::CoURL, &MW::CoURL_DblClick},
+        {Field::CoContact, &MW::CoContact_DblClick},
         {Field::CoEmail, &MW::CoEmail_DblClick},
     };
     ASSERT_EQ(std::size(cases), 33u);

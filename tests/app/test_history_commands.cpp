@@ -18,7 +18,7 @@ using app::Field;
 using app::Menu;
 using app::Pane;
 
-constexpr Menu kRecordDisables[] = {Menu::mu_programs, Menu::mu_selectsite, Menu::mu_email,
+constexpr Menu kRecordDisables[] = {Menu::mu_programs,  Menu::mu_selectsite,  Menu::mu_email,
                                     Menu::mu_sitemaint, Menu::mu_companyinfo, Menu::mu_notes};
 const std::string kDeg = "\xB0";
 
@@ -32,7 +32,7 @@ const Outcome kOutcomes[] = {
 };
 
 class HistoryTest : public AppTest {
-protected:
+  protected:
     void LoadWidget() {
         window.field(Field::appStatus) = "Shareware";
         window.field(Field::appRelease) = "02/15/00";
@@ -58,7 +58,8 @@ protected:
         window.messages.clear();
     }
     app::Message Nothing(const std::string& text) {
-        return {text, "Nothing to do", app::Buttons::Ok, app::Icon::Information, app::DefaultButton::First};
+        return {text, "Nothing to do", app::Buttons::Ok, app::Icon::Information,
+                app::DefaultButton::First};
     }
     void ExpectFailureNaming(const std::string& file, const std::string& reason) {
         ASSERT_FALSE(window.messages.empty());
@@ -101,9 +102,10 @@ TEST_F(HistoryTest, NoWritesNothingAndYesAppendsTheDatedLine) {
             window.answers.push_back(Answer::No);
             (app.*o.command)();
             ASSERT_EQ(window.messages.size(), 1u);
-            EXPECT_EQ(window.lastMessage(), (app::Message{"Widget 1.2 ->\r\nhttp://a.example ", o.title,
-                                                          app::Buttons::YesNo, app::Icon::Question,
-                                                          app::DefaultButton::First}));
+            EXPECT_EQ(
+                window.lastMessage(),
+                (app::Message{"Widget 1.2 ->\r\nhttp://a.example ", o.title, app::Buttons::YesNo,
+                              app::Icon::Question, app::DefaultButton::First}));
             EXPECT_EQ(folder.Read("Widget 1.2.hst"), "");
             EXPECT_EQ(app.CurrentSite, "http://a.example ");
             EXPECT_EQ(window.caption, caption);
@@ -112,7 +114,8 @@ TEST_F(HistoryTest, NoWritesNothingAndYesAppendsTheDatedLine) {
             (app.*o.command)();
             EXPECT_EQ(window.messages.size(), 2u);  // the question only: nothing confirms it
             const std::string letter = venue == "web" ? "W" : "M";
-            EXPECT_EQ(folder.Read("Widget 1.2.hst"), o.code + " " + letter + " 03/01/00: http://a.example \r\n");
+            EXPECT_EQ(folder.Read("Widget 1.2.hst"),
+                      o.code + " " + letter + " 03/01/00: http://a.example \r\n");
             EXPECT_EQ(app.CurrentSite, "");
             EXPECT_EQ(window.caption, "Widget 1.2 -> ");
 
@@ -198,8 +201,9 @@ TEST_F(HistoryTest, AProgramThatCannotNameAHistoryIsRefusedBeforeTheQuestion) {
 TEST_F(HistoryTest, RecordWithoutAProgramSaysSoAndChangesNothing) {
     const std::string text = window.field(Field::Text1);
     app.mu_history_show_Click();
-    EXPECT_EQ(window.messages, (std::vector<app::Message>{{"select a program", "", app::Buttons::Ok,
-                                                           app::Icon::None, app::DefaultButton::First}}));
+    EXPECT_EQ(window.messages,
+              (std::vector<app::Message>{{"select a program", "", app::Buttons::Ok, app::Icon::None,
+                                          app::DefaultButton::First}}));
     EXPECT_FALSE(window.isVisible(Pane::Text1));
     EXPECT_EQ(window.field(Field::Text1), text);
     for (const Menu m : kRecordDisables) EXPECT_TRUE(window.menu(m)) << app::MenuName(m);
@@ -220,11 +224,12 @@ const std::string kRecordHead =
 TEST_F(HistoryTest, TheRecordOfAProgramWithoutHistory) {
     LoadWidget();
     app.mu_history_show_Click();
-    EXPECT_EQ(window.field(Field::Text1), kRecordHead +
-                                              "\r\nSuccessful website submissions: \r\n"
-                                              "\r\n\r\nSuccessful email submissions: \r\n"
-                                              "\r\n\r\nFailed / Passed Over website submissions: \r\n"
-                                              "\r\n\r\nFailed / Passed Over email submissions: \r\n");
+    EXPECT_EQ(window.field(Field::Text1),
+              kRecordHead +
+                  "\r\nSuccessful website submissions: \r\n"
+                  "\r\n\r\nSuccessful email submissions: \r\n"
+                  "\r\n\r\nFailed / Passed Over website submissions: \r\n"
+                  "\r\n\r\nFailed / Passed Over email submissions: \r\n");
     ASSERT_TRUE(folder.Exists("Widget 1.2.hst"));
     EXPECT_EQ(folder.Read("Widget 1.2.hst"), "");
     EXPECT_TRUE(window.isVisible(Pane::Text1));
@@ -299,7 +304,8 @@ TEST_F(HistoryTest, ARetiredProgramKeepsItsRecordItemsDisabledWhenPanesClose) {
     const Case cases[] = {
         {"distribution record", &app::MainWindow::mu_history_show_Click,
          &app::MainWindow::mu_history_closerecord_Click},
-        {"site list maintenance", &app::MainWindow::mu_maintWeb_Click, &app::MainWindow::mu_maintClose_Click},
+        {"site list maintenance", &app::MainWindow::mu_maintWeb_Click,
+         &app::MainWindow::mu_maintClose_Click},
         {"site list for submission", &app::MainWindow::mu_listwebs_Click,
          &app::MainWindow::mu_closeLists_Click},
     };

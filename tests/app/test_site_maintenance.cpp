@@ -20,8 +20,8 @@ using app::Pane;
 using store::SiteRecord;
 using Sites = std::vector<SiteRecord>;
 
-constexpr Menu kMaintenanceDisables[] = {Menu::mu_programs, Menu::mu_selectsite, Menu::mu_history,
-                                         Menu::mu_email, Menu::mu_companyinfo, Menu::mu_notes};
+constexpr Menu kMaintenanceDisables[] = {Menu::mu_programs, Menu::mu_selectsite,  Menu::mu_history,
+                                         Menu::mu_email,    Menu::mu_companyinfo, Menu::mu_notes};
 const std::string kDeg = "\xB0";
 
 std::string Line(const std::string& tech, const std::string& nick) {
@@ -29,7 +29,7 @@ std::string Line(const std::string& tech, const std::string& nick) {
 }
 
 class SiteMaintenanceTest : public AppTest {
-protected:
+  protected:
     void WriteList(const std::string& venue, const Sites& sites, const std::string& tail = "") {
         std::string bytes;
         for (const auto& site : sites) bytes += store::EncodeSiteRecord(site);
@@ -72,8 +72,11 @@ TEST_F(SiteMaintenanceTest, EitherListShowsEverySiteSortedOverTheClientArea) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.venue);
-        WriteList(c.venue, {{"zeta.example", "Zeta"}, {"alpha.example", "Alpha"}, {"", "No address"},
-                            {"noname.example", ""}, {"alpha.example", "Alpha again"}});
+        WriteList(c.venue, {{"zeta.example", "Zeta"},
+                            {"alpha.example", "Alpha"},
+                            {"", "No address"},
+                            {"noname.example", ""},
+                            {"alpha.example", "Alpha again"}});
         app.SubmitMode = -1;
         window.selectedListIndex = 2;
         (app.*c.command)();
@@ -84,8 +87,8 @@ TEST_F(SiteMaintenanceTest, EitherListShowsEverySiteSortedOverTheClientArea) {
         EXPECT_EQ(window.rects[Pane::List1], window.clientArea);
         EXPECT_EQ(window.list, (std::vector<std::string>{
                                    " " + kDeg + " No address", Line("alpha.example", "Alpha"),
-                                   Line("alpha.example", "Alpha again"), "noname.example " + kDeg + " ",
-                                   Line("zeta.example", "Zeta")}));
+                                   Line("alpha.example", "Alpha again"),
+                                   "noname.example " + kDeg + " ", Line("zeta.example", "Zeta")}));
         EXPECT_EQ(window.selectedListIndex, -1);
         ExpectMaintenanceMenus();
         EXPECT_TRUE(window.messages.empty());
@@ -143,7 +146,8 @@ TEST_F(SiteMaintenanceTest, AddOpensAnEmptyBoxAndSaveAppendsTrimmedAndCut) {
     app.SiteSave_Click();
     const std::string bytes = folder.Read("web.lst");
     ASSERT_EQ(bytes.size(), 800u);
-    EXPECT_EQ(bytes.substr(600), std::string(100, 'u') + store::EncodeSiteRecord({"", "New"}).substr(100));
+    EXPECT_EQ(bytes.substr(600),
+              std::string(100, 'u') + store::EncodeSiteRecord({"", "New"}).substr(100));
     EXPECT_FALSE(window.isVisible(Pane::SiteBox));
     EXPECT_TRUE(window.isVisible(Pane::List1));
     EXPECT_EQ(window.list.back(), Line(std::string(100, 'u'), "New"));
@@ -162,13 +166,15 @@ TEST_F(SiteMaintenanceTest, EditPutsTheSplitLineInTheBoxAndSaveReplacesInPlace) 
 
     window.field(Field::SiteNick) = "Bumble";
     app.SiteSave_Click();
-    EXPECT_EQ(Stored("web"), (Sites{{"a.example", "A"}, {"b.example", "Bumble"}, {"c.example", "C"}}));
+    EXPECT_EQ(Stored("web"),
+              (Sites{{"a.example", "A"}, {"b.example", "Bumble"}, {"c.example", "C"}}));
     EXPECT_EQ(app.EditedSiteTech, "b.example ");  // kept after saving
 
     Edit(Line("b.example", "Bumble"));
     window.field(Field::SiteTech) = "new.example";
     app.SiteSave_Click();
-    EXPECT_EQ(Stored("web"), (Sites{{"a.example", "A"}, {"new.example", "Bumble"}, {"c.example", "C"}}));
+    EXPECT_EQ(Stored("web"),
+              (Sites{{"a.example", "A"}, {"new.example", "Bumble"}, {"c.example", "C"}}));
     EXPECT_EQ(window.list, (std::vector<std::string>{Line("a.example", "A"), Line("c.example", "C"),
                                                      Line("new.example", "Bumble")}));
 }
@@ -190,17 +196,25 @@ TEST_F(SiteMaintenanceTest, EditAndDeleteFollowTheirLetterCaseRules) {
     };
     const Case cases[] = {
         {"save the later of two that differ in case",
-         {{"http://X.example", "upper"}, {"http://x.example", "lower"}}, Line("http://x.example", "lower"),
-         false, {{"http://x.example", "Saved"}, {"http://x.example", "lower"}}},
+         {{"http://X.example", "upper"}, {"http://x.example", "lower"}},
+         Line("http://x.example", "lower"),
+         false,
+         {{"http://x.example", "Saved"}, {"http://x.example", "lower"}}},
         {"delete the later of two that differ in case",
-         {{"http://X.example", "upper"}, {"http://x.example", "lower"}}, Line("http://x.example", "lower"),
-         true, {{"http://X.example", "upper"}}},
+         {{"http://X.example", "upper"}, {"http://x.example", "lower"}},
+         Line("http://x.example", "lower"),
+         true,
+         {{"http://X.example", "upper"}}},
         {"save either of two duplicates",
-         {{"dup.example", "one"}, {"mid.example", "m"}, {"dup.example", "two"}}, Line("dup.example", "two"),
-         false, {{"dup.example", "Saved"}, {"mid.example", "m"}, {"dup.example", "two"}}},
+         {{"dup.example", "one"}, {"mid.example", "m"}, {"dup.example", "two"}},
+         Line("dup.example", "two"),
+         false,
+         {{"dup.example", "Saved"}, {"mid.example", "m"}, {"dup.example", "two"}}},
         {"delete either of two duplicates",
-         {{"dup.example", "one"}, {"mid.example", "m"}, {"dup.example", "two"}}, Line("dup.example", "one"),
-         true, {{"mid.example", "m"}}},
+         {{"dup.example", "one"}, {"mid.example", "m"}, {"dup.example", "two"}},
+         Line("dup.example", "one"),
+         true,
+         {{"mid.example", "m"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,8 +242,9 @@ TEST_F(SiteMaintenanceTest, DeleteAsksWithTheTypedTextAndDeletesTheOpenedAddress
     window.answers.push_back(Answer::No);
     app.SiteDelete_Click();
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.lastMessage(), (app::Message{"Delete changed.example ?", "Confirm", app::Buttons::YesNo,
-                                                  app::Icon::Question, app::DefaultButton::First}));
+    EXPECT_EQ(window.lastMessage(),
+              (app::Message{"Delete changed.example ?", "Confirm", app::Buttons::YesNo,
+                            app::Icon::Question, app::DefaultButton::First}));
     EXPECT_EQ(Stored("web").size(), 3u);
     EXPECT_TRUE(window.isVisible(Pane::SiteBox));
     EXPECT_EQ(window.field(Field::SiteTech), "changed.example");
@@ -237,7 +252,8 @@ TEST_F(SiteMaintenanceTest, DeleteAsksWithTheTypedTextAndDeletesTheOpenedAddress
     window.field(Field::SiteTech) = "a.example ";
     window.answers.push_back(Answer::Yes);
     app.SiteDelete_Click();
-    EXPECT_EQ(window.messages[1].text, "Delete a.example  ?");  // the opened address keeps its blank
+    EXPECT_EQ(window.messages[1].text,
+              "Delete a.example  ?");  // the opened address keeps its blank
     // Opened as a.example: that record goes, the typed text names nothing.
     EXPECT_EQ(Stored("web"), (Sites{{"b.example", "B"}, {"changed.example", "C"}}));
     EXPECT_FALSE(window.isVisible(Pane::SiteBox));
@@ -260,7 +276,8 @@ TEST_F(SiteMaintenanceTest, TheTrailingPieceOfA450ByteListIsNeverARecord) {
     const std::string piece(50, 'p');
     WriteList("web", two, piece);
     app.mu_maintWeb_Click();
-    EXPECT_EQ(window.list, (std::vector<std::string>{Line("a.example", "A"), Line("b.example", "B")}));
+    EXPECT_EQ(window.list,
+              (std::vector<std::string>{Line("a.example", "A"), Line("b.example", "B")}));
 
     // A replace that matches nothing writes the record after the last whole one.
     Edit(Line("a.example", "A"));
@@ -355,8 +372,8 @@ TEST_F(SiteMaintenanceTest, AFailedSaveKeepsTheListAndTheTypedSite) {
         Step step;
         int error;
     };
-    const Case cases[] = {{Step::CreateTemp, EACCES}, {Step::Write, ENOSPC}, {Step::Flush, EIO},
-                          {Step::Rename, EIO}};
+    const Case cases[] = {
+        {Step::CreateTemp, EACCES}, {Step::Write, ENOSPC}, {Step::Flush, EIO}, {Step::Rename, EIO}};
     for (const bool adding : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(adding ? "add, " : "edit, ") + std::strerror(c.error));

@@ -95,9 +95,14 @@ TEST_F(CompanyTest, CloseKeepsEditsInWindowButNotOnDisk) {
 }
 
 TEST_F(CompanyTest, TextsThePlainRuleWouldBreakSurviveRestart) {
-    const store::CompanyInfo texts = {"Smith, Jones & Co", "\"Quoted\" Street", "  padded  ",
-                                      "a \"b\", c",         "",                 "http://x,y",
-                                      "Jo",                 "jo@x"};
+    const store::CompanyInfo texts = {"Smith, Jones & Co",
+                                      "\"Quoted\" Street",
+                                      "  padded  ",
+                                      "a \"b\", c",
+                                      "",
+                                      "http://x,y",
+                                      "Jo",
+                                      "jo@x"};
     for (int i = 0; i < 8; ++i) window.field(app::CompanyField(i)) = texts[i];
     app.CompanySave_Click();
 

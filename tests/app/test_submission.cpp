@@ -18,7 +18,7 @@ using app::Pane;
 using store::SiteRecord;
 using Lines = std::vector<std::string>;
 
-constexpr Menu kSubmissionDisables[] = {Menu::mu_programs, Menu::mu_email, Menu::mu_history,
+constexpr Menu kSubmissionDisables[] = {Menu::mu_programs,  Menu::mu_email,       Menu::mu_history,
                                         Menu::mu_sitemaint, Menu::mu_companyinfo, Menu::mu_notes};
 const std::string kDeg = "\xB0";
 
@@ -32,7 +32,7 @@ std::string Recorded(const std::string& code, const std::string& site) {
 }
 
 class SubmissionTest : public AppTest {
-protected:
+  protected:
     void WriteList(const std::string& venue, const std::vector<SiteRecord>& sites) {
         std::string bytes;
         for (const auto& site : sites) bytes += store::EncodeSiteRecord(site);
@@ -56,18 +56,21 @@ protected:
         for (const Menu m : kSubmissionDisables) EXPECT_TRUE(window.menu(m)) << app::MenuName(m);
     }
     app::Message HistoryBox(const std::string& text) {
-        return {text, "History...", app::Buttons::Ok, app::Icon::Information, app::DefaultButton::First};
+        return {text, "History...", app::Buttons::Ok, app::Icon::Information,
+                app::DefaultButton::First};
     }
 };
 
 TEST_F(SubmissionTest, WithoutAProgramNeitherListOpens) {
-    for (auto command : {&app::MainWindow::mu_listwebs_Click, &app::MainWindow::mu_listemails_Click}) {
+    for (auto command :
+         {&app::MainWindow::mu_listwebs_Click, &app::MainWindow::mu_listemails_Click}) {
         window.messages.clear();
         app.CurrentProgram = "   ";
         (app.*command)();
         ASSERT_EQ(window.messages.size(), 1u);
-        EXPECT_EQ(window.lastMessage(), (app::Message{"Select a program!", "Nothing to do", app::Buttons::Ok,
-                                                      app::Icon::Information, app::DefaultButton::First}));
+        EXPECT_EQ(window.lastMessage(),
+                  (app::Message{"Select a program!", "Nothing to do", app::Buttons::Ok,
+                                app::Icon::Information, app::DefaultButton::First}));
         EXPECT_FALSE(window.isVisible(Pane::List1));
         EXPECT_EQ(app.SubmitMode, 0);
         EXPECT_EQ(app.venue, "");
@@ -79,13 +82,17 @@ TEST_F(SubmissionTest, WithoutAProgramNeitherListOpens) {
 // Any recorded line keeps exactly that address out of both lists; nothing else does.
 TEST_F(SubmissionTest, TheListLeavesOutEveryAddressTheHistoryNames) {
     LoadWidget();
-    WriteList("web", {{"http://ok.example", "Ok"}, {"http://no.example", "No"},
-                      {"http://mail.example", "Mail"}, {"http://Case.example", "Case"},
-                      {"http://a.example/x,y", "Comma"}, {"http://fresh.example", "Fresh"},
+    WriteList("web", {{"http://ok.example", "Ok"},
+                      {"http://no.example", "No"},
+                      {"http://mail.example", "Mail"},
+                      {"http://Case.example", "Case"},
+                      {"http://a.example/x,y", "Comma"},
+                      {"http://fresh.example", "Fresh"},
                       {"http://ok.example", "Ok twice"}});
     folder.Write("Widget 1.2.hst",
                  Recorded("OK W", "http://ok.example ") + Recorded("NO W", "http://no.example ") +
-                     Recorded("OK M", "http://mail.example ") + Recorded("OK W", "http://case.example ") +
+                     Recorded("OK M", "http://mail.example ") +
+                     Recorded("OK W", "http://case.example ") +
                      Recorded("OK W", "http://a.example/x,y ") + "OK W short\r\n\r\n");
     app.mu_listwebs_Click();
     EXPECT_TRUE(window.messages.empty());
@@ -93,8 +100,9 @@ TEST_F(SubmissionTest, TheListLeavesOutEveryAddressTheHistoryNames) {
     EXPECT_EQ(app.venue, "web");
     EXPECT_TRUE(window.isVisible(Pane::List1));
     EXPECT_EQ(window.rects[Pane::List1], window.clientArea);
-    EXPECT_EQ(window.list, (Lines{Line("http://Case.example", "Case"), Line("http://a.example/x,y", "Comma"),
-                                  Line("http://fresh.example", "Fresh")}));
+    EXPECT_EQ(window.list,
+              (Lines{Line("http://Case.example", "Case"), Line("http://a.example/x,y", "Comma"),
+                     Line("http://fresh.example", "Fresh")}));
     ExpectSubmissionMenus();
 }
 
@@ -115,8 +123,8 @@ TEST_F(SubmissionTest, NothingLeftShowsTheNoticeLineWithTheUntrimmedProgram) {
             folder.Write("Widget 1.2.hst", Recorded("NO M", "a.example "));
         }
         (app.*c.command)();
-        EXPECT_EQ(window.list,
-                  Lines{" Widget 1.2   has been submitted to all available " + c.venue + " sites!"});
+        EXPECT_EQ(window.list, Lines{" Widget 1.2   has been submitted to all available " +
+                                     c.venue + " sites!"});
         EXPECT_TRUE(folder.Exists(c.venue + ".lst"));
         EXPECT_TRUE(window.messages.empty());
     }
@@ -143,11 +151,13 @@ TEST_F(SubmissionTest, APickCopiesTheAddressShowsItAndChecksThePast) {
     EXPECT_EQ(app.CurrentSite, "http://a.example ");
     EXPECT_EQ(window.caption, "Widget 1.2 -> http://a.example");
     ASSERT_EQ(window.messages.size(), 2u);
-    EXPECT_EQ(window.messages[0], (app::Message{"http://a.example \r\nis in the clipboard", "",
-                                                app::Buttons::Ok, app::Icon::None,
-                                                app::DefaultButton::First}));
-    EXPECT_EQ(window.messages[1],
-              HistoryBox("Widget 1.2 does not appear to have been submitted to http://a.example  in the past."));
+    EXPECT_EQ(window.messages[0],
+              (app::Message{"http://a.example \r\nis in the clipboard", "", app::Buttons::Ok,
+                            app::Icon::None, app::DefaultButton::First}));
+    EXPECT_EQ(
+        window.messages[1],
+        HistoryBox(
+            "Widget 1.2 does not appear to have been submitted to http://a.example  in the past."));
     EXPECT_FALSE(window.isVisible(Pane::List1));
     ExpectTitlesEnabled();
     EXPECT_EQ(app.SubmitMode, -1);
@@ -238,7 +248,7 @@ TEST_F(SubmissionTest, AListThatCannotBeOpenedChangesNeitherVenueNorMode) {
 }
 
 class CheckPastTest : public SubmissionTest {
-protected:
+  protected:
     // Program files of other versions and look-alikes; only their names matter to the check.
     void AddProgramFile(const std::string& name) { folder.Write(name, std::string(5102, ' ')); }
     void PickSite(const std::string& site) {
@@ -254,30 +264,36 @@ TEST_F(CheckPastTest, ListsEveryVersionWithASuccessLineOncePerLine) {
     AddProgramFile("Widget_1.1._PI");
     AddProgramFile("WIDGET_2.0._PI");  // letter case of the entry does not matter
     LoadWidget("1.2");
-    folder.Write("Widget 1.0.hst", Recorded("OK M", "http://a.example ") + Recorded("OK W", "http://a.example "));
+    folder.Write("Widget 1.0.hst",
+                 Recorded("OK M", "http://a.example ") + Recorded("OK W", "http://a.example "));
     folder.Write("Widget 1.1.hst", Recorded("NO W", "http://a.example "));
     folder.Write("Widget 2.0.hst", Recorded("OK W", "http://a.example/longer/path "));
     // The own version counts too; its line names the site inside a longer text, so the
     // picker still offers it.
     folder.Write("Widget 1.2.hst", Recorded("OK W", "x http://a.example, and more "));
     PickSite("http://a.example");
-    EXPECT_EQ(Report(), HistoryBox("Past sucess with http://a.example  as follows: \r\n\r\n"
-                                   "Widget 1.0.hst\r\nWidget 1.0.hst\r\nWidget 1.2.hst\r\nWidget 2.0.hst\r\n"));
+    EXPECT_EQ(
+        Report(),
+        HistoryBox("Past sucess with http://a.example  as follows: \r\n\r\n"
+                   "Widget 1.0.hst\r\nWidget 1.0.hst\r\nWidget 1.2.hst\r\nWidget 2.0.hst\r\n"));
 }
 
 TEST_F(CheckPastTest, OnlyFailuresGiveTheNotSubmittedMessage) {
     AddProgramFile("Widget_1.1._PI");
     LoadWidget("1.2");
-    folder.Write("Widget 1.1.hst", Recorded("NO W", "http://a.example ") + Recorded("NO M", "http://a.example "));
+    folder.Write("Widget 1.1.hst",
+                 Recorded("NO W", "http://a.example ") + Recorded("NO M", "http://a.example "));
     PickSite("http://a.example");
-    EXPECT_EQ(Report(),
-              HistoryBox("Widget 1.2 does not appear to have been submitted to http://a.example  in the past."));
+    EXPECT_EQ(
+        Report(),
+        HistoryBox(
+            "Widget 1.2 does not appear to have been submitted to http://a.example  in the past."));
 }
 
 TEST_F(CheckPastTest, EveryMatchingEntryGetsAHistoryAndShortBasesAreSkipped) {
     AddProgramFile("Widget_1.1._PI");
-    AddProgramFile("Widget._PI");      // base equals the name: no version to cut
-    AddProgramFile("Widget_._PI");     // an empty version
+    AddProgramFile("Widget._PI");         // base equals the name: no version to cut
+    AddProgramFile("Widget_._PI");        // an empty version
     AddProgramFile("MyWidgetPro_3._PI");  // contains the name: a derived, unused history name
     AddProgramFile("Gadget_1.0._PI");
     LoadWidget("1.2");
@@ -296,7 +312,8 @@ TEST_F(CheckPastTest, EntriesThatCannotNameAHistoryAreSkipped) {
     folder.Write("Widget 1.1.hst", Recorded("OK W", "http://a.example "));
     PickSite("http://a.example");
     ASSERT_EQ(window.messages.size(), 2u);
-    EXPECT_EQ(Report().text, "Past sucess with http://a.example  as follows: \r\n\r\nWidget 1.1.hst\r\n");
+    EXPECT_EQ(Report().text,
+              "Past sucess with http://a.example  as follows: \r\n\r\nWidget 1.1.hst\r\n");
     EXPECT_FALSE(folder.Exists("Widget 1|1.hst"));
 
     // A stored name that cannot name a file checks nothing and creates nothing.
@@ -306,8 +323,10 @@ TEST_F(CheckPastTest, EntriesThatCannotNameAHistoryAreSkipped) {
     app.CurrentRecord.name = store::FixedAssign("Wid:get", 50);
     app.CheckPast();
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.lastMessage(),
-              HistoryBox("Widget 1.2 does not appear to have been submitted to http://a.example  in the past."));
+    EXPECT_EQ(
+        window.lastMessage(),
+        HistoryBox(
+            "Widget 1.2 does not appear to have been submitted to http://a.example  in the past."));
     EXPECT_FALSE(folder.Exists("Wid:get 1.0.hst"));
 }
 
@@ -318,7 +337,8 @@ TEST_F(CheckPastTest, EntriesDifferingOnlyInCaseReportTheirHistoryEachTime) {
     folder.Write("Widget 1.1.hst", Recorded("OK W", "http://a.example "));
     PickSite("http://a.example");
     EXPECT_EQ(Report().text,
-              "Past sucess with http://a.example  as follows: \r\n\r\nWidget 1.1.hst\r\nWidget 1.1.hst\r\n");
+              "Past sucess with http://a.example  as follows: \r\n\r\nWidget 1.1.hst\r\nWidget "
+              "1.1.hst\r\n");
 }
 
 TEST_F(CheckPastTest, AnEmptyNameChecksNoFile) {
@@ -329,8 +349,10 @@ TEST_F(CheckPastTest, AnEmptyNameChecksNoFile) {
     const std::string listing = folder.Listing();
     Pick(Line("http://a.example", "Site"));
     EXPECT_EQ(folder.Listing(), listing);
-    EXPECT_EQ(Report(),
-              HistoryBox("Widget 1.2 does not appear to have been submitted to http://a.example  in the past."));
+    EXPECT_EQ(
+        Report(),
+        HistoryBox(
+            "Widget 1.2 does not appear to have been submitted to http://a.example  in the past."));
 }
 
 TEST_F(CheckPastTest, AHistoryThatCannotBeReadStopsTheCheckWithOneMessage) {
@@ -340,7 +362,8 @@ TEST_F(CheckPastTest, AHistoryThatCannotBeReadStopsTheCheckWithOneMessage) {
     PickSite("http://a.example");
     ASSERT_EQ(window.messages.size(), 2u);
     EXPECT_EQ(Report().icon, app::Icon::Critical);
-    EXPECT_NE(Report().text.find("Widget 1.1.hst: is not a regular file"), std::string::npos) << Report().text;
+    EXPECT_NE(Report().text.find("Widget 1.1.hst: is not a regular file"), std::string::npos)
+        << Report().text;
     // The pick itself stands.
     EXPECT_EQ(app.CurrentSite, "http://a.example ");
     EXPECT_EQ(window.clipboard, "http://a.example ");

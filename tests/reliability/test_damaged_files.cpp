@@ -31,15 +31,22 @@ std::vector<CompanyCase> CompanyCases() {
     const std::vector<std::string> plain = {"N", "A1", "A2", "P", "F", "U", "C", "E"};
     std::string big(1 << 20, 'x');
     return {
-        {"7 lines", "N\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\n", {"N", "A1", "A2", "P", "F", "U", "C", ""}, true},
+        {"7 lines",
+         "N\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\n",
+         {"N", "A1", "A2", "P", "F", "U", "C", ""},
+         true},
         {"9 lines", "N\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\nE\r\nextra\r\n", plain, false},
         {"LF only", "N\nA1\nA2\nP\nF\nU\nC\nE\n", plain, false},
         {"lone CR", "N\rA1\rA2\rP\rF\rU\rC\rE\r", plain, false},
         {"no final CR LF", "N\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\nE", plain, false},
-        {"NUL bytes", std::string("N\0x\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\nE\r\n", 28),
-         {std::string("N\0x", 3), "A1", "A2", "P", "F", "U", "C", "E"}, false},
-        {"1 MB line", big + "\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\nE\r\n",
-         {big, "A1", "A2", "P", "F", "U", "C", "E"}, false},
+        {"NUL bytes",
+         std::string("N\0x\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\nE\r\n", 28),
+         {std::string("N\0x", 3), "A1", "A2", "P", "F", "U", "C", "E"},
+         false},
+        {"1 MB line",
+         big + "\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\nE\r\n",
+         {big, "A1", "A2", "P", "F", "U", "C", "E"},
+         false},
         {"only commas", ",,,,,,,,\r\n", {"", "", "", "", "", "", "", ""}, false},
         {"unclosed quote", "\"N\r\nA1\r\n", {"N\r\nA1\r\n", "", "", "", "", "", "", ""}, true},
     };
@@ -67,9 +74,15 @@ enum class Intruder { Directory, Fifo, DanglingLink, SparseHuge };
 void Plant(const TempFolder& folder, const std::string& name, Intruder kind) {
     const auto path = folder.path() / name;
     switch (kind) {
-        case Intruder::Directory: std::filesystem::create_directory(path); break;
-        case Intruder::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); break;
-        case Intruder::DanglingLink: std::filesystem::create_symlink(folder.path() / "nowhere/x", path); break;
+        case Intruder::Directory:
+            std::filesystem::create_directory(path);
+            break;
+        case Intruder::Fifo:
+            ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+            break;
+        case Intruder::DanglingLink:
+            std::filesystem::create_symlink(folder.path() / "nowhere/x", path);
+            break;
         case Intruder::SparseHuge: {
             const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0666);
             ASSERT_GE(fd, 0);
@@ -81,8 +94,8 @@ void Plant(const TempFolder& folder, const std::string& name, Intruder kind) {
 }
 
 TEST(DamagedFiles, NoRegularCompanyFileGivesAMessageNotAHang) {
-    for (const Intruder kind : {Intruder::Directory, Intruder::Fifo, Intruder::DanglingLink,
-                                Intruder::SparseHuge}) {
+    for (const Intruder kind :
+         {Intruder::Directory, Intruder::Fifo, Intruder::DanglingLink, Intruder::SparseHuge}) {
         TempFolder folder;
         Plant(folder, "company.dat", kind);
         const std::string before = folder.Listing();
@@ -164,18 +177,21 @@ TEST(DamagedFiles, SiteListHistoryAndNotesThatAreNotPlainFiles) {
         {"web.lst", [](app::MainWindow& a, FakeWindow&) { a.mu_listwebs_Click(); }},
         {"Widget 1.2.hst", [](app::MainWindow& a, FakeWindow&) { a.mu_listwebs_Click(); }},
         {"Widget 1.2.hst", [](app::MainWindow& a, FakeWindow&) { a.mu_history_show_Click(); }},
-        {"Widget 1.2.hst", [](app::MainWindow& a, FakeWindow& w) {
+        {"Widget 1.2.hst",
+         [](app::MainWindow& a, FakeWindow& w) {
              a.CurrentSite = "http://a.example/ ";
              a.venue = "web";
              w.answers.push_back(app::Answer::Yes);
              a.mu_history_success_Click();
-         }, true},
+         },
+         true},
         {"notes.txt", [](app::MainWindow& a, FakeWindow&) { a.mu_opennotes_Click(); }},
     };
     for (const Target& target : targets) {
-        for (const Intruder kind : {Intruder::Directory, Intruder::Fifo, Intruder::DanglingLink,
-                                    Intruder::SparseHuge}) {
-            SCOPED_TRACE(std::string(target.file) + " kind " + std::to_string(static_cast<int>(kind)));
+        for (const Intruder kind :
+             {Intruder::Directory, Intruder::Fifo, Intruder::DanglingLink, Intruder::SparseHuge}) {
+            SCOPED_TRACE(std::string(target.file) + " kind " +
+                         std::to_string(static_cast<int>(kind)));
             TempFolder folder;
             FakeWindow window(folder.path());
             app::MainWindow app(window, folder.path());

@@ -49,9 +49,12 @@ State StateOf(const app::MainWindow& app, const FakeWindow& window) {
                             app::Pane::CompanyBox, app::Pane::SiteBox}) {
         visible[pane] = window.isVisible(pane);
     }
-    return {app.venue, app.CurrentProgram, app.CurrentSite, app.EditedSiteTech, window.caption,
-            window.appStat, app.SubmitMode, store::EncodeProgramRecord(app.CurrentRecord),
-            app.NotesOpen(), window.menus, visible};
+    return {app.venue,       app.CurrentProgram,
+            app.CurrentSite, app.EditedSiteTech,
+            window.caption,  window.appStat,
+            app.SubmitMode,  store::EncodeProgramRecord(app.CurrentRecord),
+            app.NotesOpen(), window.menus,
+            visible};
 }
 
 struct World {
@@ -91,53 +94,70 @@ struct Command {
 
 std::vector<Command> Commands() {
     return {
-        {"program Save (new)", [](World& w) {
+        {"program Save (new)",
+         [](World& w) {
              w.window.field(Field::appName) = "Widget";
              w.window.field(Field::appVer) = "1.2";
-         }, [](World& w) { w.app.mu_savePI_Click(); }, 0},
-        {"program Save (changes)", [](World& w) {
+         },
+         [](World& w) { w.app.mu_savePI_Click(); }, 0},
+        {"program Save (changes)",
+         [](World& w) {
              w.LoadWidget();
              w.window.field(Field::appCost) = "19.95";
-         }, [](World& w) { w.app.mu_savePI_Click(); }, 1},
+         },
+         [](World& w) { w.app.mu_savePI_Click(); }, 1},
         {"Retire", [](World& w) { w.LoadWidget(); }, [](World& w) { w.app.mu_Retire_Click(); }, 1},
-        {"Reactivate", [](World& w) {
+        {"Reactivate",
+         [](World& w) {
              w.LoadWidget();
              w.window.answers.push_back(Answer::Yes);
              w.app.mu_Retire_Click();
-         }, [](World& w) { w.app.mu_reactivate_Click(); }, 0},
-        {"conversion", [](World& w) {
+         },
+         [](World& w) { w.app.mu_reactivate_Click(); }, 0},
+        {"conversion",
+         [](World& w) {
              store::LegacyProgramRecord old = store::DecodeLegacyProgramRecord("");
              old.name = "Old";
              old.version = "1.0";
              w.folder.Write("Old_1.0._PI", store::EncodeLegacyProgramRecord(old));
              w.window.RefreshFiles();
              w.window.SelectFile("Old_1.0._PI");
-         }, [](World& w) { w.app.File1_Click(); }, 1},
-        {"company Save", [](World& w) {
+         },
+         [](World& w) { w.app.File1_Click(); }, 1},
+        {"company Save",
+         [](World& w) {
              w.app.mu_companyinfo_Click();
              w.window.field(Field::CoName) = "Acme";
-         }, [](World& w) { w.app.CompanySave_Click(); }, 0},
-        {"site Save (add)", [](World& w) {
+         },
+         [](World& w) { w.app.CompanySave_Click(); }, 0},
+        {"site Save (add)",
+         [](World& w) {
              w.SiteList("web");
              w.app.mu_maintWeb_Click();
              w.app.mu_maintAdd_Click();
              w.window.field(Field::SiteTech) = "http://three.example/";
              w.window.field(Field::SiteNick) = "Three";
-         }, [](World& w) { w.app.SiteSave_Click(); }, 0},
-        {"site Save (edit)", [](World& w) {
+         },
+         [](World& w) { w.app.SiteSave_Click(); }, 0},
+        {"site Save (edit)",
+         [](World& w) {
              w.SiteList("web");
              w.app.mu_maintWeb_Click();
              w.window.SelectListLine(store::JoinSite({"http://one.example/submit", "One"}));
              w.app.mu_maintEdit_Click();
              w.window.field(Field::SiteNick) = "One renamed";
-         }, [](World& w) { w.app.SiteSave_Click(); }, 0},
-        {"site Delete", [](World& w) {
+         },
+         [](World& w) { w.app.SiteSave_Click(); }, 0},
+        {"site Delete",
+         [](World& w) {
              w.SiteList("mail");
              w.app.mu_maintEmail_Click();
              w.window.SelectListLine(store::JoinSite({"http://two.example/form", "Two"}));
              w.app.mu_maintEdit_Click();
-         }, [](World& w) { w.app.SiteDelete_Click(); }, 1},
-        {"Record Success", [](World& w) {
+         },
+         [](World& w) { w.app.SiteDelete_Click(); }, 1},
+        {"Record Success",
+         [](World& w) {
              w.LoadWidget();
              w.SiteList("web");
              w.app.mu_listwebs_Click();
@@ -145,19 +165,24 @@ std::vector<Command> Commands() {
              w.app.List1_DblClick();
              // An earlier line without its line end, so the append has two parts to lose.
              w.folder.Write("Widget 1.2.hst", "NO W 02/01/00: http://two.example/form ");
-         }, [](World& w) { w.app.mu_history_success_Click(); }, 1},
-        {"Record Failure / Pass", [](World& w) {
+         },
+         [](World& w) { w.app.mu_history_success_Click(); }, 1},
+        {"Record Failure / Pass",
+         [](World& w) {
              w.LoadWidget();
              w.SiteList("mail");
              w.app.mu_listemails_Click();
              w.window.SelectListLine(store::JoinSite({"http://two.example/form", "Two"}));
              w.app.List1_DblClick();
-         }, [](World& w) { w.app.mu_history_failure_Click(); }, 1},
-        {"notes save", [](World& w) {
+         },
+         [](World& w) { w.app.mu_history_failure_Click(); }, 1},
+        {"notes save",
+         [](World& w) {
              w.folder.Write("notes.txt", "old notes\r\n");
              w.app.mu_opennotes_Click();
              w.window.field(Field::Text1) = "new notes";
-         }, [](World& w) { w.app.mu_savenotes_Click(); }, 0},
+         },
+         [](World& w) { w.app.mu_savenotes_Click(); }, 0},
     };
 }
 
@@ -203,7 +228,8 @@ TEST(FaultMatrix, EveryWriteSurvivesAFailureAtEveryStep) {
                                  ", " + fault.what);
                     World w;
                     command.setup(w);
-                    for (int i = 0; i < command.answers; ++i) w.window.answers.push_back(Answer::Yes);
+                    for (int i = 0; i < command.answers; ++i)
+                        w.window.answers.push_back(Answer::Yes);
                     const auto before = Snapshot(w.folder);
                     const State state = StateOf(w.app, w.window);
                     const std::size_t messages = w.window.messages.size();
@@ -218,8 +244,10 @@ TEST(FaultMatrix, EveryWriteSurvivesAFailureAtEveryStep) {
                     for (const auto& [name, bytes] : now) {
                         const bool old = before.count(name) && before.at(name) == bytes;
                         const bool fresh = after.count(name) && after.at(name) == bytes;
-                        EXPECT_TRUE(old || fresh) << name << " is torn: " << bytes.size() << " bytes";
-                        EXPECT_TRUE(before.count(name) || after.count(name)) << name << " left behind";
+                        EXPECT_TRUE(old || fresh)
+                            << name << " is torn: " << bytes.size() << " bytes";
+                        EXPECT_TRUE(before.count(name) || after.count(name))
+                            << name << " left behind";
                     }
                     for (const auto& [name, bytes] : before) {
                         EXPECT_TRUE(now.count(name)) << name << " was deleted";
@@ -229,7 +257,8 @@ TEST(FaultMatrix, EveryWriteSurvivesAFailureAtEveryStep) {
                     ASSERT_EQ(shown, 1u);
                     const app::Message& message = w.window.lastMessage();
                     EXPECT_EQ(message.icon, app::Icon::Critical);
-                    EXPECT_NE(message.text.find(std::strerror(fault.injection.error)), std::string::npos)
+                    EXPECT_NE(message.text.find(std::strerror(fault.injection.error)),
+                              std::string::npos)
                         << message.text;
                     bool namesFile = false;
                     for (const auto& [name, bytes] : after) {
@@ -238,7 +267,8 @@ TEST(FaultMatrix, EveryWriteSurvivesAFailureAtEveryStep) {
                     EXPECT_TRUE(namesFile) << message.text;
                     EXPECT_TRUE(StateOf(w.app, w.window) == state) << "state changed";
                     // The next attempt works and gives the new version.
-                    for (int i = 0; i < command.answers; ++i) w.window.answers.push_back(Answer::Yes);
+                    for (int i = 0; i < command.answers; ++i)
+                        w.window.answers.push_back(Answer::Yes);
                     command.run(w);
                     EXPECT_EQ(Snapshot(w.folder), after);
                 }

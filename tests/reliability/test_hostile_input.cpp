@@ -49,10 +49,10 @@ TEST(HostileNames, StoredNamesNeverEscapeOrMakeInvalidHistoryNames) {
         const char* name;
         const char* version;
     };
-    const Case cases[] = {{"../x", "1"}, {"..", ""}, {".", ""}, {"a/b", "1"}, {"a\\b", "1"},
-                          {"C:x", "1"},  {"a:b", "1"}, {"CON", ""}, {"con", ".txt"}, {"COM1", ""},
-                          {"NUL", ""}, {"tab\there", "1"}, {"q\"uote", "1"},
-                          {"w*ld", "1"}};
+    const Case cases[] = {{"../x", "1"},    {"..", ""},   {".", ""},    {"a/b", "1"},
+                          {"a\\b", "1"},    {"C:x", "1"}, {"a:b", "1"}, {"CON", ""},
+                          {"con", ".txt"},  {"COM1", ""}, {"NUL", ""},  {"tab\there", "1"},
+                          {"q\"uote", "1"}, {"w*ld", "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.version);
         World w;
@@ -121,8 +121,9 @@ TEST(DamagedFiles, HistoryVariants) {
 
         w.app.mu_listwebs_Click();
         const std::string line = store::JoinSite({site, "A"});
-        EXPECT_EQ(std::find(w.window.list.begin(), w.window.list.end(), line) == w.window.list.end(),
-                  c.siteRecorded);
+        EXPECT_EQ(
+            std::find(w.window.list.begin(), w.window.list.end(), line) == w.window.list.end(),
+            c.siteRecorded);
         w.app.mu_closeLists_Click();
         w.app.mu_history_show_Click();
         EXPECT_TRUE(w.window.isVisible(app::Pane::Text1));
@@ -164,7 +165,9 @@ TEST(RoundTrip, LoadingAndSavingUnchangedLeavesEveryFileByteIdentical) {
     w.app.mu_maintClose_Click();
 
     // The company record saved unchanged.
-    const std::string company = "Acme Soft\r\n1 Main St\r\n\r\n555-1234\r\n\r\nhttp://acme.example\r\nJo Smith\r\njo@acme.example\r\n";
+    const std::string company =
+        "Acme Soft\r\n1 Main St\r\n\r\n555-1234\r\n\r\nhttp://acme.example\r\nJo "
+        "Smith\r\njo@acme.example\r\n";
     w.folder.Write("company.dat", company);
     World again;
     again.folder.Write("company.dat", company);

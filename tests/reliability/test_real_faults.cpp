@@ -4,11 +4,11 @@
 
 #include <signal.h>
 
-#include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <functional>
 
 #include "FakeWindow.h"
 #include "TempFolder.h"
@@ -43,7 +43,8 @@ TEST(RealFaults, AFileSizeLimitLeavesOldFilesWholeAndNoTemporaryFile) {
         app.mu_opennotes_Click();
         window.field(app::Field::Text1) = std::string(10000, 'n');
         app.mu_savenotes_Click();
-        if (window.messages.size() != 1 || window.lastMessage().icon != app::Icon::Critical) return 3;
+        if (window.messages.size() != 1 || window.lastMessage().icon != app::Icon::Critical)
+            return 3;
         if (window.lastMessage().text.find("notes.txt") == std::string::npos) return 4;
         if (!app.NotesOpen()) return 5;  // the typed notes stay open
         try {

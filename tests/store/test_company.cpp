@@ -32,9 +32,9 @@ TEST(Company, APlainFileReadsBackUnchanged) {
         "J. \"Jay\" Doe\r\nsales@acme.example\r\n";
     const CompanyRead read = DecodeCompany(file);
     EXPECT_EQ(read.fieldsFound, 8u);
-    const CompanyInfo expected = {"Acme Software", "12 Main St.", "",
-                                  "+1 555 0100",   "(none)",      "http://acme.example/",
-                                  "J. \"Jay\" Doe", "sales@acme.example"};
+    const CompanyInfo expected = {
+        "Acme Software",  "12 Main St.",       "", "+1 555 0100", "(none)", "http://acme.example/",
+        "J. \"Jay\" Doe", "sales@acme.example"};
     EXPECT_EQ(read.info, expected);
     EXPECT_EQ(EncodeCompany(read.info), file);  // and is written back byte for byte
 }

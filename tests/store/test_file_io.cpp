@@ -50,8 +50,14 @@ std::vector<Operation> OperationsOnTheFile() {
         {"ReplaceFile", [](const Folder& f) { ReplaceFile(f, "web.lst", "x"); }},
         {"RecordFile", [](const Folder& f) { RecordFile(f, "web.lst", 200); }},
         {"ReadSites", [](const Folder& f) { ReadSites(f, "web"); }},
-        {"AddSite", [](const Folder& f) { AddSite(f, "web", {"a", "b"}); }},
-        {"ReplaceSite", [](const Folder& f) { ReplaceSite(f, "web", "a", {"a", "b"}); }},
+        {"AddSite",
+         [](const Folder& f) {
+             AddSite(f, "web", {"a", "b"});
+         }},
+        {"ReplaceSite",
+         [](const Folder& f) {
+             ReplaceSite(f, "web", "a", {"a", "b"});
+         }},
         {"DeleteSite", [](const Folder& f) { DeleteSite(f, "web", "a"); }},
         {"ReadProgramFile", [](const Folder& f) { ReadProgramFile(f, "web.lst"); }},
     };
@@ -152,7 +158,7 @@ TEST(FileIo, ReadingPartsOfAFile) {
 // A blocking open of a named pipe would wait forever for a writer or reader; the test process
 // is ended by the alarm if anything hangs.
 class Watchdog {
-public:
+  public:
     Watchdog() { ::alarm(20); }
     ~Watchdog() { ::alarm(0); }
     Watchdog(const Watchdog&) = delete;

@@ -66,8 +66,12 @@ const Refused kHostile[] = {
     {"a\tb", "control character"},
     {"a\nb", "control character"},
     {"a\rb", "control character"},
-    {"a\x1F" "b", "control character"},
-    {"a\x7F" "b", "control character"},
+    {"a\x1F"
+     "b",
+     "control character"},
+    {"a\x7F"
+     "b",
+     "control character"},
     {"a\0b"s, "control character"},
     {std::string(256, 'x'), "longer than 255"},
     {std::string(300, 'x'), "longer than 255"},
@@ -143,8 +147,8 @@ TEST(FileNames, NoNameReachesOutsideTheFolder) {
 
 TEST(ProgramFiles, ListsEveryPiFileInNameOrder) {
     const TempFolder folder;
-    for (const char* name : {"b_1._PI", "A_2._pi", "c_1._Pi", "notes.txt", "x._PI.bak",
-                             "caf\xE9_1._PI", "a_1._PI"}) {
+    for (const char* name :
+         {"b_1._PI", "A_2._pi", "c_1._Pi", "notes.txt", "x._PI.bak", "caf\xE9_1._PI", "a_1._PI"}) {
         folder.Write(name, "x");
     }
     std::filesystem::create_directory(folder.path() / "dir._PI");

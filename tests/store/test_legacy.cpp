@@ -84,12 +84,18 @@ TEST(LegacyRecord, EveryFieldSitsAtItsOffset) {
     EXPECT_EQ(record.reservedInt3, -1);
     EXPECT_EQ(Hex(EncodeLegacyProgramRecord(record)), Hex(bytes));
     EXPECT_EQ(Hex(bytes.substr(1358, 27)),
-              "202020" "0100" "7575752020202020" "7676762020202020" "0200" "0300" "ffff");
+              "202020"
+              "0100"
+              "7575752020202020"
+              "7676762020202020"
+              "0200"
+              "0300"
+              "ffff");
 }
 
 TEST(LegacyRecord, ConversionCopiesEachFieldWholeAndPadsIt) {
     LegacyProgramRecord old = DecodeLegacyProgramRecord(OldFile());
-    old.name = Padded("  Old", 40);                  // leading spaces come along untrimmed
+    old.name = Padded("  Old", 40);  // leading spaces come along untrimmed
     old.description70 = std::string(70, 'x');
     old.reservedText1 = std::string("\0r\0r\0r\0r", 8);  // copied as it is, zero bytes included
     const ProgramRecord converted = ConvertLegacyRecord(old);
@@ -116,7 +122,8 @@ TEST(LegacyRecord, ConversionCopiesEachFieldWholeAndPadsIt) {
         {"keywords", &ProgramRecord::keywords, 200, ""},
         {"systemRequirements", &ProgramRecord::systemRequirements, 50, old.systemRequirements},
         {"primaryDownloadUrl", &ProgramRecord::primaryDownloadUrl, 100, old.primaryDownloadUrl},
-        {"secondaryDownloadUrl", &ProgramRecord::secondaryDownloadUrl, 100, old.secondaryDownloadUrl},
+        {"secondaryDownloadUrl", &ProgramRecord::secondaryDownloadUrl, 100,
+         old.secondaryDownloadUrl},
         {"infoPageUrl", &ProgramRecord::infoPageUrl, 100, old.infoPageUrl},
         {"screenshotUrl", &ProgramRecord::screenshotUrl, 100, old.screenshotUrl},
         {"description45", &ProgramRecord::description45, 45, ""},
@@ -158,7 +165,12 @@ TEST(LegacyRecord, ConvertFileRewritesTheFileInPlace) {
     EXPECT_EQ(Hex(bytes.substr(62, 50)), Hex(Padded("ccc", 50)));
     EXPECT_EQ(bytes.substr(403, 200), std::string(200, ' '));
     EXPECT_EQ(Hex(bytes.substr(5078, 24)),
-              "0100" "7575752020202020" "7676762020202020" "0200" "0300" "ffff");
+              "0100"
+              "7575752020202020"
+              "7676762020202020"
+              "0200"
+              "0300"
+              "ffff");
     EXPECT_EQ(folder.Listing(), "Old_1._PI\n");  // no PIFile.tmp left
     EXPECT_EQ(ReadProgramFile(folder.path(), "Old_1._PI").record, converted);
 }

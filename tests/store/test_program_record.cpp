@@ -75,7 +75,8 @@ const std::vector<IntLayout> kIntLayout = {
 ProgramRecord Distinct() {
     ProgramRecord record;
     for (std::size_t i = 0; i < kTextLayout.size(); ++i) {
-        record.*kTextLayout[i].member = std::string(kTextLayout[i].width, static_cast<char>('A' + i));
+        record.*kTextLayout[i].member =
+            std::string(kTextLayout[i].width, static_cast<char>('A' + i));
     }
     record.status = 1;
     record.reservedInt1 = 0x0102;
@@ -94,11 +95,13 @@ TEST(ProgramRecord, EveryFieldSitsAtItsOffset) {
     }
     // The integers and the fields around them, byte for byte.
     EXPECT_EQ(Hex(bytes.substr(5076, 26)),
-              "5a5a"                  // end of spareText
-              "0100"                  // status 1
-              "5b5b5b5b5b5b5b5b"      // reservedText1
-              "5c5c5c5c5c5c5c5c"      // reservedText2
-              "0201" "feff" "ff7f");  // reservedInt1..3
+              "5a5a"              // end of spareText
+              "0100"              // status 1
+              "5b5b5b5b5b5b5b5b"  // reservedText1
+              "5c5c5c5c5c5c5c5c"  // reservedText2
+              "0201"
+              "feff"
+              "ff7f");  // reservedInt1..3
     // Nothing between the fields: the letters account for every text byte.
     std::size_t textBytes = 0;
     for (const TextLayout& f : kTextLayout) textBytes += f.width;
@@ -132,7 +135,7 @@ TEST(ProgramRecord, DecodeReadsEveryFieldFromItsOffset) {
 TEST(ProgramRecord, EncodeCutsAndPadsEachText) {
     ProgramRecord record = Distinct();
     record.name = std::string(60, 'n');  // too long: cut at 50
-    record.version = "1.0";             // too short: padded to 12
+    record.version = "1.0";              // too short: padded to 12
     const std::string bytes = EncodeProgramRecord(record);
     EXPECT_EQ(bytes.substr(0, 50), std::string(50, 'n'));
     EXPECT_EQ(Hex(bytes.substr(50, 12)), Hex("1.0         "));
@@ -141,16 +144,17 @@ TEST(ProgramRecord, EncodeCutsAndPadsEachText) {
 
 WindowTexts SampleTexts() {
     WindowTexts texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = std::string("t").append(std::to_string(i));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = std::string("t").append(std::to_string(i));
     return texts;
 }
 
 TEST(ProgramRecord, TakingTheWindowTextsKeepsStatusAndReservedFields) {
     ProgramRecord record = Distinct();
     WindowTexts texts = SampleTexts();
-    texts[0] = "  Widget  ";                   // untrimmed
-    texts[1] = std::string(20, 'v');           // cut at 12
-    texts[20] = "line one\r\nline two";        // CR LF counts towards the 250
+    texts[0] = "  Widget  ";             // untrimmed
+    texts[1] = std::string(20, 'v');     // cut at 12
+    texts[20] = "line one\r\nline two";  // CR LF counts towards the 250
     texts[24] = "";
     TakeWindowTexts(record, texts);
 
@@ -167,7 +171,12 @@ TEST(ProgramRecord, TakingTheWindowTextsKeepsStatusAndReservedFields) {
             << kTextLayout[i].field;
     }
     EXPECT_EQ(Hex(bytes.substr(5078, 24)),
-              "0100" "5b5b5b5b5b5b5b5b" "5c5c5c5c5c5c5c5c" "0201" "feff" "ff7f");
+              "0100"
+              "5b5b5b5b5b5b5b5b"
+              "5c5c5c5c5c5c5c5c"
+              "0201"
+              "feff"
+              "ff7f");
 }
 
 TEST(ProgramRecord, ASaveBeforeAnyLoadWritesZeroReservedFields) {
@@ -244,8 +253,8 @@ TEST(ProgramRecord, APartialRecordReadsAsSpacesAndZeros) {
          Padded("1.2", 12), 0, 0},
         {"the low byte of status", std::string(5078, 'x') + FromHex("01"), std::string(50, 'x'),
          std::string(12, 'x'), 1, 0},
-        {"all but the last byte", std::string(5078, 'x') + FromHex("0100") + std::string(16, 'r') +
-                                      FromHex("0000 0000 ff"),
+        {"all but the last byte",
+         std::string(5078, 'x') + FromHex("0100") + std::string(16, 'r') + FromHex("0000 0000 ff"),
          std::string(50, 'x'), std::string(12, 'x'), 1, 0xFF},
     };
     const TempFolder folder;

@@ -119,13 +119,17 @@ TEST(SiteList, ReplaceTakesTheFirstMatchWhateverTheLetterCase) {
     };
     const SiteRecord edited{"http://edited.example/", "Edited"};
     const Case cases[] = {
-        {"case and surrounding spaces ignored", "  http://case.EXAMPLE/  ",
+        {"case and surrounding spaces ignored",
+         "  http://case.EXAMPLE/  ",
          {edited, stored[1], stored[2]}},
-        {"aimed at the second of two, takes the first", "HTTP://CASE.EXAMPLE/",
+        {"aimed at the second of two, takes the first",
+         "HTTP://CASE.EXAMPLE/",
          {edited, stored[1], stored[2]}},
-        {"a match in the middle keeps its place", "http://OTHER.example/",
+        {"a match in the middle keeps its place",
+         "http://OTHER.example/",
          {stored[0], edited, stored[2]}},
-        {"no match adds after the last", "http://none.example/",
+        {"no match adds after the last",
+         "http://none.example/",
          {stored[0], stored[1], stored[2], edited}},
         {"an empty address matches no address", "", {stored[0], stored[1], stored[2], edited}},
     };
@@ -157,7 +161,8 @@ TEST(SiteList, DeleteRemovesEveryExactMatchAndKeepsTheOrder) {
     };
     const Case cases[] = {
         {"both duplicates", "http://dup.example/", {stored[1], stored[3], stored[4]}},
-        {"trimmed, letter case counts", "  HTTP://DUP.EXAMPLE/ ",
+        {"trimmed, letter case counts",
+         "  HTTP://DUP.EXAMPLE/ ",
          {stored[0], stored[1], stored[2], stored[4]}},
         {"no match rewrites the same records", "http://none.example/", stored},
         {"the empty address", "   ", {stored[0], stored[1], stored[2], stored[3]}},
@@ -268,11 +273,20 @@ TEST(SiteList, SplitTakesEverythingBeforeTheFirstDegreeSign) {
         {"an empty address", " \xB0 Name", "\xB0 Name", "", "Name"},
         {"a 100-character address", a100 + " \xB0 N", a100 + " \xB0 N", a100 + " ", "N"},
         {"several degree signs", "a \xB0 b \xB0 c", "a \xB0 b \xB0 c", "a ", "b \xB0 c"},
-        {"a degree sign in the address", "ab\xB0" "cd \xB0 Name", "ab\xB0" "cd \xB0 Name", "ab",
-         "cd \xB0 Name"},
+        {"a degree sign in the address",
+         "ab\xB0"
+         "cd \xB0 Name",
+         "ab\xB0"
+         "cd \xB0 Name",
+         "ab", "cd \xB0 Name"},
         {"110 characters, no degree sign", x103 + "! yy zz", x103 + "! yy zz", x103, "yy zz"},
         {"104 characters, no degree sign", x103 + "!", x103 + "!", x103, ""},
-        {"a degree sign at 104 is lost", x103 + "\xB0" "nick", x103 + "\xB0" "nick", x103, "nick"},
+        {"a degree sign at 104 is lost",
+         x103 + "\xB0"
+                "nick",
+         x103 + "\xB0"
+                "nick",
+         x103, "nick"},
         {"a short text without one", "  plain  ", "plain", "plain", ""},
         {"only spaces", "    ", "", "", ""},
     };

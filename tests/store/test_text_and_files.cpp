@@ -34,13 +34,11 @@ TEST(FixedText, AssignPadsWithSpacesAndCutsAtTheWidth) {
         std::string stored;
     };
     const Case cases[] = {
-        {"abc", 10, "abc       "},
-        {"abcdefg", 5, "abcde"},
-        {"abcde", 5, "abcde"},
-        {"", 3, "   "},
-        {"  ab", 6, "  ab  "},          // leading spaces are stored
-        {"a\r\nb", 6, "a\r\nb  "},      // a line break is two bytes of the width
-        {"\0\0"s, 4, "\0\0  "s},        // zero bytes are ordinary bytes
+        {"abc", 10, "abc       "},    {"abcdefg", 5, "abcde"},
+        {"abcde", 5, "abcde"},        {"", 3, "   "},
+        {"  ab", 6, "  ab  "},      // leading spaces are stored
+        {"a\r\nb", 6, "a\r\nb  "},  // a line break is two bytes of the width
+        {"\0\0"s, 4, "\0\0  "s},    // zero bytes are ordinary bytes
         {"\xB0\xFF", 3, "\xB0\xFF "},
     };
     for (const Case& c : cases) {
@@ -55,14 +53,10 @@ TEST(FixedText, TrimRemovesSpacesOnly) {
         std::string trimmed;
     };
     const Case cases[] = {
-        {"abc       ", "abc"},
-        {"  a b  ", "a b"},
-        {"      ", ""},
-        {"", ""},
-        {"\tx\t", "\tx\t"},
-        {" \r\nx\r\n ", "\r\nx\r\n"},
-        {" \0x\0 "s, "\0x\0"s},
-        {"\xA0x\xA0", "\xA0x\xA0"},  // the no-break space is not a space
+        {"abc       ", "abc"},  {"  a b  ", "a b"},
+        {"      ", ""},         {"", ""},
+        {"\tx\t", "\tx\t"},     {" \r\nx\r\n ", "\r\nx\r\n"},
+        {" \0x\0 "s, "\0x\0"s}, {"\xA0x\xA0", "\xA0x\xA0"},  // the no-break space is not a space
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Hex(c.text));
@@ -77,8 +71,8 @@ TEST(FixedText, Int16IsLittleEndianAtAnyOffset) {
         std::string hex;
     };
     const Case cases[] = {
-        {0, "0000"},       {1, "0100"},       {-1, "ffff"},      {0x1234, "3412"},
-        {256, "0001"},     {32767, "ff7f"},   {-32768, "0080"},  {-2, "feff"},
+        {0, "0000"},   {1, "0100"},     {-1, "ffff"},     {0x1234, "3412"},
+        {256, "0001"}, {32767, "ff7f"}, {-32768, "0080"}, {-2, "feff"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -100,7 +94,7 @@ TEST(FixedText, UpperCaseFollowsWindows1252) {
     };
     const Case cases[] = {
         {"http://Site.example/a-Z_9", "HTTP://SITE.EXAMPLE/A-Z_9"},
-        {"\xE0\xE9\xFE", "\xC0\xC9\xDE"},      // à é þ
+        {"\xE0\xE9\xFE", "\xC0\xC9\xDE"},          // à é þ
         {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},  // š œ ž ÿ
         {"\xF7\xDF\xB5\xAA", "\xF7\xDF\xB5\xAA"},  // ÷ ß µ ª have no upper case of their own
         {"\xC0\xD6", "\xC0\xD6"},
@@ -139,10 +133,10 @@ TEST(Cp1252, MapsTheHighHalfToItsCharacters) {
         std::string utf8;
     };
     const Case cases[] = {
-        {0x41, U'A', "41"},           {0x80, 0x20AC, "e282ac"},  {0x81, 0x0081, "c281"},
-        {0x8D, 0x008D, "c28d"},       {0x8F, 0x008F, "c28f"},    {0x90, 0x0090, "c290"},
-        {0x9D, 0x009D, "c29d"},       {0x99, 0x2122, "e284a2"},  {0x9F, 0x0178, "c5b8"},
-        {0xA0, 0x00A0, "c2a0"},       {0xB0, 0x00B0, "c2b0"},    {0xFF, 0x00FF, "c3bf"},
+        {0x41, U'A', "41"},     {0x80, 0x20AC, "e282ac"}, {0x81, 0x0081, "c281"},
+        {0x8D, 0x008D, "c28d"}, {0x8F, 0x008F, "c28f"},   {0x90, 0x0090, "c290"},
+        {0x9D, 0x009D, "c29d"}, {0x99, 0x2122, "e284a2"}, {0x9F, 0x0178, "c5b8"},
+        {0xA0, 0x00A0, "c2a0"}, {0xB0, 0x00B0, "c2b0"},   {0xFF, 0x00FF, "c3bf"},
         {0x00, 0x0000, "00"},
     };
     for (const Case& c : cases) {
@@ -166,7 +160,9 @@ TEST(Cp1252, RefusesWhatItCannotHold) {
         {"an emoji", "\xF0\x9F\x98\x80"},
         {"a lone continuation byte", "\x80"},
         {"a cut sequence", "\xE2\x82"},
-        {"a lead byte followed by ASCII", "\xC3" "A"},
+        {"a lead byte followed by ASCII",
+         "\xC3"
+         "A"},
         {"an invalid lead byte", "\xFF"},
         {"an overlong slash", "\xC0\xAF"},
         {"an overlong letter", "\xC1\x81"},
@@ -260,7 +256,8 @@ struct FieldCase {
 TEST(LineFile, ReadFieldFollowsTheFiveSteps) {
     const FieldCase cases[] = {
         {"quoted text with a comma, then a word", "\"a, b\",word\r\n", {"a, b", "word"}},
-        {"a history line is one field", "OK W 03/01/00: http://a.example/x?y=1 \r\n",
+        {"a history line is one field",
+         "OK W 03/01/00: http://a.example/x?y=1 \r\n",
          {"OK W 03/01/00: http://a.example/x?y=1"}},
         {"spaces skipped before, dropped after", "   in the middle   \r\n", {"in the middle"}},
         {"a comma splits a line", "Smith, Inc.\r\n", {"Smith", "Inc."}},
@@ -293,7 +290,9 @@ TEST(LineFile, ReadFieldCopesWithBytesItNeverWrites) {
         {"bytes after a closing quote up to a line end", "\"a\" x\"y\r\nb", {"a", "b"}},
         {"an unclosed quote runs to the end", "\"abc,def\r\nmore", {"abc,def\r\nmore"}},
         {"a quote inside a field is kept", "a\"b\"c,d", {"a\"b\"c", "d"}},
-        {"NUL and high bytes are ordinary", "a\0b\xB0\xFF,\x80\x81\r\n"s, {"a\0b\xB0\xFF"s, "\x80\x81"}},
+        {"NUL and high bytes are ordinary",
+         "a\0b\xB0\xFF,\x80\x81\r\n"s,
+         {"a\0b\xB0\xFF"s, "\x80\x81"}},
         {"doubled quotes are not an escape", "\"a\"\"b\",c", {"a", "c"}},
     };
     for (const FieldCase& c : cases) {

@@ -8,7 +8,8 @@ namespace pregonix::testing {
 
 FakeWindow::FakeWindow(std::filesystem::path folder) : folder_(std::move(folder)) {
     for (int i = 0; i < app::kFieldCount; ++i) {
-        fields[static_cast<std::size_t>(i)] = std::string(app::InitialFieldText(static_cast<app::Field>(i)));
+        fields[static_cast<std::size_t>(i)] =
+            std::string(app::InitialFieldText(static_cast<app::Field>(i)));
     }
     menus.fill(true);
     RefreshFiles();

@@ -15,7 +15,7 @@ namespace pregonix::testing {
 // A window for handler tests: records what the handlers do to it and answers message boxes
 // from a script. Its file list reads the real folder, like the real window's.
 class FakeWindow : public app::WindowOps {
-public:
+  public:
     explicit FakeWindow(std::filesystem::path folder);
 
     // --- what the handlers did
@@ -38,7 +38,7 @@ public:
     int refreshCount = 0;
     std::vector<app::Message> messages;
     std::deque<app::Answer> answers;  // the script for Yes/No boxes
-    int unscriptedQuestions = 0;       // Yes/No boxes met with an empty script (answered No)
+    int unscriptedQuestions = 0;      // Yes/No boxes met with an empty script (answered No)
     std::string clipboard;
     int clipboardClears = 0;
     std::vector<std::pair<std::string, std::vector<std::string>>> processes;
@@ -60,7 +60,9 @@ public:
     void SetOuterWidth(int twips) override { outerWidth = twips; }
     app::Rect ClientArea() const override { return clientArea; }
     void Minimize() override { ++minimizeCount; }
-    std::string FieldText(app::Field f) const override { return fields[static_cast<std::size_t>(f)]; }
+    std::string FieldText(app::Field f) const override {
+        return fields[static_cast<std::size_t>(f)];
+    }
     void SetFieldText(app::Field f, const std::string& text) override { field(f) = text; }
     void SetLabelCaption(app::Label, const std::string& text) override { appStat = text; }
     void SetBoxCaption(app::Pane box, const std::string& text) override { boxCaptions[box] = text; }
@@ -75,7 +77,9 @@ public:
     void AddListItems(const std::vector<std::string>& lines) override;
     std::string SelectedListText() const override;
     int FileCount() const override { return static_cast<int>(files.size()); }
-    std::string FileItem(int index) const override { return files.at(static_cast<std::size_t>(index)); }
+    std::string FileItem(int index) const override {
+        return files.at(static_cast<std::size_t>(index));
+    }
     std::string SelectedFileName() const override;
     void RefreshFiles() override;
     app::Answer ShowMessage(const app::Message& message) override;
@@ -86,7 +90,7 @@ public:
     // The short date of a US user.
     std::string ShortDate(const store::Date& date) const override;
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 

@@ -12,7 +12,7 @@ namespace pregonix::testing {
 // lives; counts every step it sees, so a test can first run a command cleanly to learn how many
 // points it has and then fail each in turn.
 class ScopedFault {
-public:
+  public:
     ScopedFault();  // counts only, injects nothing
     ScopedFault(store::faults::Step step, std::size_t occurrence, store::faults::Injection fault);
     ~ScopedFault();
@@ -22,7 +22,7 @@ public:
     std::size_t Seen(store::faults::Step step) const;
     bool Fired() const { return fired_; }
 
-private:
+  private:
     std::optional<store::faults::Step> step_;
     std::size_t occurrence_ = 0;
     store::faults::Injection fault_{};

@@ -8,7 +8,7 @@ namespace pregonix::testing {
 
 // A fresh, empty folder for one test, removed again afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -23,7 +23,7 @@ public:
     // Names of every entry in the folder, sorted (to see that no temporary file was left).
     std::string Listing() const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

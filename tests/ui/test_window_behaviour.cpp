@@ -34,9 +34,9 @@ using uitest::BoxAnswerer;
 using uitest::ChooseMenu;
 using uitest::ClickRow;
 using uitest::DoubleClickRow;
-using uitest::Type;
 using uitest::EnsureApplication;
 using uitest::OpenMessageBoxes;
+using uitest::Type;
 using uitest::WaitUntil;
 
 class WindowBehaviour : public ::testing::Test {

@@ -34,7 +34,7 @@ using uitest::ClickRow;
 using uitest::DoubleClickRow;
 
 class Workflow : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { uitest::EnsureApplication(); }
     void TearDown() override { EXPECT_EQ(uitest::OpenMessageBoxes(), 0); }
 
@@ -96,7 +96,8 @@ TEST_F(Workflow, OneWholeSubmission) {
     EXPECT_EQ(sites->model()->rowCount(), 2);
     EXPECT_FALSE(Enabled(Menu::mu_programs));
     EXPECT_TRUE(Enabled(Menu::mu_selectsite));
-    const QString line = ui::ToQString(store::JoinSite(store::SiteRecord{"http://one.example/form", "One"}));
+    const QString line =
+        ui::ToQString(store::JoinSite(store::SiteRecord{"http://one.example/form", "One"}));
     {
         BoxAnswerer answer({QMessageBox::Ok, QMessageBox::Ok});
         DoubleClickRow(sites, Row(sites, line));
@@ -105,9 +106,10 @@ TEST_F(Workflow, OneWholeSubmission) {
         EXPECT_EQ(answer.seen()[0].text, "http://one.example/form \nis in the clipboard");
         EXPECT_EQ(answer.seen()[0].title, "Pregonix");
         EXPECT_EQ(answer.seen()[1].title, "History...");
-        EXPECT_EQ(answer.seen()[1].text,
-                  "Widget 1.2 does not appear to have been submitted to http://one.example/form  in "
-                  "the past.");
+        EXPECT_EQ(
+            answer.seen()[1].text,
+            "Widget 1.2 does not appear to have been submitted to http://one.example/form  in "
+            "the past.");
     }
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "http://one.example/form ");
     EXPECT_EQ(window.windowTitle(), "Widget 1.2 -> http://one.example/form");
@@ -130,8 +132,9 @@ TEST_F(Workflow, OneWholeSubmission) {
     // The next listing leaves the recorded site out.
     ChooseMenu(window, "mu_listwebs");
     ASSERT_EQ(sites->model()->rowCount(), 1);
-    EXPECT_EQ(sites->model()->index(0, 0).data().toString(),
-              ui::ToQString(store::JoinSite(store::SiteRecord{"http://two.example/submit", "Two"})));
+    EXPECT_EQ(
+        sites->model()->index(0, 0).data().toString(),
+        ui::ToQString(store::JoinSite(store::SiteRecord{"http://two.example/submit", "Two"})));
     ChooseMenu(window, "mu_closeLists");
 
     // The distribution record shows it in its first section, and closes again.
@@ -164,8 +167,10 @@ TEST_F(Workflow, AnnouncementsThroughTheEmailEditorMenu) {
     const compose::AnnouncementFields f = app::AnnouncementFieldsOf(window);
     const Format formats[] = {
         {"mu_mailcompose", compose::ComposeOwnFormat(f)},
-        {"mu_mailtoNewestShareware", compose::ComposeNewReleasesFormat(f, app::settings::NewReleasesSiteName)},
-        {"mu_mailtoSimtel", compose::ComposeUploadArchiveFormat(f, app::settings::UploadArchiveName)},
+        {"mu_mailtoNewestShareware",
+         compose::ComposeNewReleasesFormat(f, app::settings::NewReleasesSiteName)},
+        {"mu_mailtoSimtel",
+         compose::ComposeUploadArchiveFormat(f, app::settings::UploadArchiveName)},
     };
     for (const Format& format : formats) {
         ChooseMenu(window, format.item);
