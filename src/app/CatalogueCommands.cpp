@@ -5,6 +5,13 @@
 
 namespace pregonix::app {
 
+namespace {
+// Whether the file already holds a program: Save and Retire ask before writing over one.
+bool HoldsProgram(const store::Folder& folder, const std::string& file) {
+    return store::FileExists(folder, file) && store::FileLength(folder, file) != 0;
+}
+}  // namespace
+
 store::WindowTexts MainWindow::ProgramTexts() const {
     store::WindowTexts texts;
     for (int i = 0; i < kProgramFieldCount; ++i) texts[i] = window_.FieldText(ProgramField(i));
@@ -49,9 +56,7 @@ void MainWindow::mu_savePI_Click() {
     Guarded("save the program information", [&] {
         const store::WindowTexts texts = ProgramTexts();
         const std::string file = store::ProgramFileName(texts[0], texts[1]);
-        const bool stored =
-            store::FileExists(folder_, file) && store::FileLength(folder_, file) != 0;
-        if (stored &&
+        if (HoldsProgram(folder_, file) &&
             Ask("Save changes?", "Confirm", Icon::Question, DefaultButton::Second) != Answer::Yes) {
             return;
         }
@@ -67,9 +72,7 @@ void MainWindow::WriteStatus(std::int16_t status, bool askFirst) {
     Guarded(status == 1 ? "retire the program" : "reactivate the program", [&] {
         const std::string file = store::ProgramFileName(window_.FieldText(Field::appName),
                                                         window_.FieldText(Field::appVer));
-        const bool stored =
-            store::FileExists(folder_, file) && store::FileLength(folder_, file) != 0;
-        if (askFirst && stored &&
+        if (askFirst && HoldsProgram(folder_, file) &&
             Ask("Lock out further submissions?", "Retire (lock) record", Icon::Question,
                 DefaultButton::First) != Answer::Yes) {
             return;

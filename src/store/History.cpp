@@ -53,7 +53,7 @@ std::unordered_set<Field> SitesNamedBy(const std::vector<Field>& fields) {
     std::unordered_set<Field> sites;
     sites.reserve(fields.size());
     for (const auto& field : fields) {
-        if (field.size() > 15) sites.emplace(std::string_view(field).substr(15));
+        if (const auto site = SiteNamedBy(field)) sites.emplace(*site);
     }
     return sites;
 }
@@ -67,7 +67,7 @@ ViewSet RecordedSiteViews(const std::vector<std::string_view>& fields) {
     std::vector<std::string_view> sites;
     sites.reserve(fields.size());
     for (const std::string_view field : fields) {
-        if (field.size() > 15) sites.push_back(field.substr(15));
+        if (const auto site = SiteNamedBy(field)) sites.push_back(*site);
     }
     std::vector<std::size_t> hashes(sites.size());
     for (std::size_t i = 0; i < sites.size(); ++i) hashes[i] = ViewSet::Hash(sites[i]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -30,6 +31,12 @@ std::vector<std::string> ReadHistoryFields(const Folder& folder, std::string_vie
 // (created empty when missing), then its trimmed fields as views into those bytes.
 std::string ReadHistoryBytes(const Folder& folder, std::string_view fileName);
 std::vector<std::string_view> HistoryFieldViews(std::string_view bytes);
+
+// The site a field names, from position 16, or nothing when the field is 15 characters or fewer.
+inline std::optional<std::string_view> SiteNamedBy(std::string_view field) {
+    if (field.size() <= 15) return std::nullopt;
+    return field.substr(15);
+}
 
 // The sites a history names: the text from position 16 of every field longer than 15 characters.
 std::unordered_set<std::string> RecordedSites(const std::vector<std::string>& fields);
