@@ -3,7 +3,8 @@
 # the peak memory counter (maximum resident set size) belongs to that command alone.
 set -euo pipefail
 exe="${1:-build/release/bench/scale_bench}"
-for name in BM_PopDistList BM_DistributionRecord BM_FileList BM_PickWithCheckPast BM_SiteSave; do
+for name in BM_ShowPendingWebSites BM_ShowDistributionRecord BM_RefreshProgramFiles BM_PickSite \
+    BM_SaveSite; do
     for scale in 1 10 20; do
         "$exe" --benchmark_filter="^$name/$scale\$" 2>/dev/null | grep "^$name" || true
     done

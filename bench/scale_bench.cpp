@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "FakeWindow.h"
+#include "AppWorld.h"
 #include "TempFolder.h"
-#include "app/MainWindow.h"
+#include "app/WindowController.h"
 #include "store/FileIo.h"
 #include "store/History.h"
 #include "store/ProgramRecord.h"
@@ -18,7 +18,7 @@
 namespace {
 
 using namespace pregonix;
-using testing::FakeWindow;
+using testing::AppWorld;
 using testing::TempFolder;
 
 std::string Site(int i) {
@@ -58,103 +58,94 @@ void ReportPeakMemory(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-struct World {
-    TempFolder folder;
-    FakeWindow window{folder.path()};
-    app::MainWindow app{window, folder.path()};
-    void Load(const std::string& file) {
-        window.RefreshFiles();
-        window.SelectFile(file);
-        app.File1_Click();
-    }
-};
-
 // 10,000 sites and a 10,000-line history at 1x.
-void BM_PopDistList(benchmark::State& state) {
+void BM_ShowPendingWebSites(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
-    World w;
+    AppWorld w;
     WriteSites(w.folder, 10000 * scale);
     WriteProgram(w.folder, "Widget", "1.2");
     WriteHistory(w.folder, "Widget 1.2.hst", 10000 * scale, 10000 * scale);
-    w.Load("Widget_1.2._PI");
+    if (!w.Load("Widget_1.2._PI")) state.SkipWithError("program not listed");
     for (auto _ : state) {
-        w.app.mu_listwebs_Click();
+        w.app.ShowPendingWebSites();
         benchmark::DoNotOptimize(w.window.list.size());
     }
     ReportPeakMemory(state);
 }
 // 20x as well: beyond the caches, doubling the data must double the time.
-BENCHMARK(BM_PopDistList)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPendingWebSites)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // A 10,000-line history at 1x.
-void BM_DistributionRecord(benchmark::State& state) {
+void BM_ShowDistributionRecord(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
-    World w;
+    AppWorld w;
     WriteProgram(w.folder, "Widget", "1.2");
     WriteHistory(w.folder, "Widget 1.2.hst", 10000 * scale, 5000);
-    w.Load("Widget_1.2._PI");
+    if (!w.Load("Widget_1.2._PI")) state.SkipWithError("program not listed");
     for (auto _ : state) {
-        w.app.mu_history_show_Click();
+        w.app.ShowDistributionRecord();
         benchmark::DoNotOptimize(w.window.field(app::Field::Text1).size());
     }
     ReportPeakMemory(state);
 }
-BENCHMARK(BM_DistributionRecord)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowDistributionRecord)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
-// 1,000 program files at 1x, for the file list.
-void BM_FileList(benchmark::State& state) {
+// 1,000 program files at 1x, listed in display order for the file list.
+void BM_RefreshProgramFiles(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
-    World w;
+    AppWorld w;
     for (int i = 0; i < 1000 * scale; ++i)
         WriteProgram(w.folder, "Program" + std::to_string(i), "1.0");
     for (auto _ : state) {
-        w.window.RefreshFiles();
+        w.app.RefreshProgramFiles();
         benchmark::DoNotOptimize(w.window.files.size());
     }
+    if (w.window.files.size() != static_cast<std::size_t>(1000 * scale))
+        state.SkipWithError("program files not listed");
     ReportPeakMemory(state);
 }
-BENCHMARK(BM_FileList)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshProgramFiles)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// 100 versions of one program (each with a 100-line history) at 1x: the pick and its
-// past-submission check.
-void BM_PickWithCheckPast(benchmark::State& state) {
+// 100 versions of one program (each with a 100-line history) at 1x: the listing, the pick and
+// the pick's check of past successes over every version.
+void BM_PickSite(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
-    World w;
+    AppWorld w;
     WriteSites(w.folder, 10);
     for (int v = 0; v < 100 * scale; ++v) {
         WriteProgram(w.folder, "Widget", "1." + std::to_string(v));
         WriteHistory(w.folder, "Widget 1." + std::to_string(v) + ".hst", 100, 10);
     }
-    w.Load("Widget_1.0._PI");
+    if (!w.Load("Widget_1.0._PI")) state.SkipWithError("program not listed");
     for (auto _ : state) {
-        w.app.mu_listwebs_Click();
+        w.app.ShowPendingWebSites();
         w.window.selectedListIndex = 0;
-        w.app.List1_DblClick();
+        w.app.PickSite();
         benchmark::DoNotOptimize(w.window.messages.size());
         w.window.messages.clear();
     }
     ReportPeakMemory(state);
 }
-BENCHMARK(BM_PickWithCheckPast)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickSite)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // Adding a site to a list of 10,000 sites at 1x (the list is replaced whole and atomically).
-void BM_SiteSave(benchmark::State& state) {
+void BM_SaveSite(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
-    World w;
+    AppWorld w;
     WriteSites(w.folder, 10000 * scale);
-    w.app.mu_maintWeb_Click();
+    w.app.MaintainWebList();
     for (auto _ : state) {
         state.PauseTiming();
         WriteSites(w.folder, 10000 * scale);
-        w.app.mu_maintAdd_Click();
+        w.app.AddSite();
         w.window.field(app::Field::SiteTech) = "http://new.example.com/";
         w.window.field(app::Field::SiteNick) = "New";
         state.ResumeTiming();
-        w.app.SiteSave_Click();
+        w.app.SaveSite();
     }
     ReportPeakMemory(state);
 }
-BENCHMARK(BM_SiteSave)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSite)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

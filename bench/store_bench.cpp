@@ -62,13 +62,16 @@ class Fixtures {
 
     const Folder& folder() const { return folder_; }
 
+    // Every text half full, each of its own letter; the spare text empty, as a save leaves it.
     static ProgramRecord Record() {
         ProgramRecord record = EmptyProgramRecord();
-        WindowTexts texts;
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            texts[i] = std::string(WindowFieldWidth(i) / 2, static_cast<char>('a' + i));
+        for (std::size_t i = 0; i < kRecordTextCount; ++i) {
+            const auto field = static_cast<RecordText>(i);
+            const bool spare = field == RecordText::spareText;
+            StoreText(record, field,
+                      spare ? std::string()
+                            : std::string(TextWidth(field) / 2, static_cast<char>('a' + i)));
         }
-        TakeWindowTexts(record, texts);
         return record;
     }
 

@@ -1,4 +1,4 @@
-// The submission commands at scale: the site picker's listing, the past-submission check and the
+// The submission work at scale: the site picker's listing, the past-submission check and the
 // distribution record, each against the plain cost of reading what it has to read.
 #include <benchmark/benchmark.h>
 
@@ -6,21 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "FakeWindow.h"
+#include "AppWorld.h"
 #include "TempFolder.h"
-#include "app/MainWindow.h"
+#include "app/Fields.h"
+#include "app/HistoryOperations.h"
+#include "app/ProgramOperations.h"
+#include "app/SiteLists.h"
+#include "app/SiteOperations.h"
 #include "store/FileIo.h"
-#include "store/FixedText.h"
 #include "store/History.h"
 #include "store/LineFile.h"
 #include "store/SiteList.h"
 
 namespace {
 
-using pregonix::app::MainWindow;
-using pregonix::testing::FakeWindow;
-using pregonix::testing::TempFolder;
+namespace app = pregonix::app;
 namespace store = pregonix::store;
+using pregonix::testing::AppWorld;
+using pregonix::testing::TempFolder;
 
 constexpr int kSites = 10'000;
 constexpr int kHistoryLines = 10'000;
@@ -45,11 +48,8 @@ std::string HistoryText(int lines, int sitesNamed) {
 }
 
 // 10,000 sites; the history names every second site of 0..19,999, so half the list remains.
-struct PickerData {
-    TempFolder folder;
-    FakeWindow window{folder.path()};
-    MainWindow app{window, folder.path()};
-    std::vector<std::string> expected;
+struct PickerData : AppWorld {
+    std::vector<store::SiteRecord> expected;
 
     PickerData() {
         std::string list;
@@ -59,82 +59,83 @@ struct PickerData {
         folder.Write("web.lst", list);
         folder.Write(kHistory, HistoryText(kHistoryLines, 2 * kSites));
         app.CurrentProgram = kProgram;
-        app.venue = "web";
-        app.SubmitMode = -1;
-        app.PopDistList();
-        expected = window.list;
+        expected = app::PendingSites(folder.path(), kProgram, app::SiteList::Web);
     }
 };
 
 // The rule read literally: the whole history once for every site of the list.
-std::vector<std::string> OneReadPerSite(const store::Folder& folder) {
-    std::vector<std::string> lines;
+std::vector<store::SiteRecord> OneReadPerSite(const store::Folder& folder) {
+    std::vector<store::SiteRecord> pending;
     for (const store::SiteRecord& site : store::ReadSites(folder, "web")) {
         bool named = false;
         for (const std::string& field : store::ReadHistoryFields(folder, kHistory)) {
             if (field.size() > 15 && field.compare(15, std::string::npos, site.tech) == 0)
                 named = true;
         }
-        if (!named) lines.push_back(store::JoinSite(site));
+        if (!named) pending.push_back(site);
     }
-    if (lines.empty())
-        lines.push_back(kProgram + " has been submitted to all available web sites!");
-    return lines;
+    return pending;
 }
 
-void BM_PopDistList(benchmark::State& state) {
+void BM_PendingSites(benchmark::State& state) {
     PickerData data;
     if (data.expected.size() != kSites / 2) state.SkipWithError("unexpected listing");
     for (auto _ : state) {
-        data.app.PopDistList();
+        const std::vector<store::SiteRecord> pending =
+            app::PendingSites(data.folder.path(), kProgram, app::SiteList::Web);
+        benchmark::DoNotOptimize(pending.data());
+    }
+    state.counters["sites"] = static_cast<double>(data.expected.size());
+}
+BENCHMARK(BM_PendingSites)->Unit(benchmark::kMillisecond);
+
+// The whole command: the same reading, then the lines joined, put in display order and shown.
+void BM_ShowPendingWebSites(benchmark::State& state) {
+    PickerData data;
+    for (auto _ : state) {
+        data.app.ShowPendingWebSites();
         benchmark::DoNotOptimize(data.window.list.data());
     }
+    if (data.window.list != app::SiteLinesOf(data.expected))
+        state.SkipWithError("different listing");
     state.counters["lines"] = static_cast<double>(data.window.list.size());
 }
-BENCHMARK(BM_PopDistList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPendingWebSites)->Unit(benchmark::kMillisecond);
 
-// The floor: the bytes of both files read once and the same lines put into the list.
-void BM_PopDistListFloor(benchmark::State& state) {
+// The floor: the bytes of both files read once.
+void BM_PendingSitesFloor(benchmark::State& state) {
     PickerData data;
     for (auto _ : state) {
         const std::string list = store::ReadFileBytes(data.folder.path(), "web.lst");
         const std::string history = store::ReadFileBytes(data.folder.path(), kHistory);
         benchmark::DoNotOptimize(list.data());
         benchmark::DoNotOptimize(history.data());
-        data.window.ClearList();
-        data.window.AddListItems(data.expected);
-        benchmark::DoNotOptimize(data.window.list.data());
     }
 }
-BENCHMARK(BM_PopDistListFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PendingSitesFloor)->Unit(benchmark::kMillisecond);
 
-// The same floor with the files parsed by the stored-data readers the command has to use.
-void BM_PopDistListReadersFloor(benchmark::State& state) {
+// The same floor with the files parsed by the stored-data readers the listing has to use.
+void BM_PendingSitesReadersFloor(benchmark::State& state) {
     PickerData data;
     for (auto _ : state) {
         benchmark::DoNotOptimize(store::ReadSites(data.folder.path(), "web"));
         benchmark::DoNotOptimize(store::ReadHistoryFields(data.folder.path(), kHistory));
-        data.window.ClearList();
-        data.window.AddListItems(data.expected);
-        benchmark::DoNotOptimize(data.window.list.data());
     }
 }
-BENCHMARK(BM_PopDistListReadersFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PendingSitesReadersFloor)->Unit(benchmark::kMillisecond);
 
-void BM_PopDistListOneReadPerSite(benchmark::State& state) {
+void BM_PendingSitesOneReadPerSite(benchmark::State& state) {
     PickerData data;
     for (auto _ : state) {
-        const std::vector<std::string> lines = OneReadPerSite(data.folder.path());
-        data.window.ClearList();
-        data.window.AddListItems(lines);
-        if (data.window.list != data.expected) state.SkipWithError("different listing");
+        if (OneReadPerSite(data.folder.path()) != data.expected)
+            state.SkipWithError("different listing");
     }
 }
-BENCHMARK(BM_PopDistListOneReadPerSite)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PendingSitesOneReadPerSite)->Unit(benchmark::kSecond)->Iterations(1);
 
 // 1,000 program files, 100 of them versions of Widget, each version with a history of
-// state.range(0) lines; a few of the lines are successes with the picked site.
-void BM_CheckPast(benchmark::State& state) {
+// state.range(0) lines; each history names the site once, as a success.
+void BM_PastSuccesses(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     TempFolder folder;
     std::int64_t bytes = 0;
@@ -146,31 +147,32 @@ void BM_CheckPast(benchmark::State& state) {
         bytes += static_cast<std::int64_t>(history.size());
     }
     for (int p = 0; p < 900; ++p) folder.Write("Gadget" + std::to_string(p) + "_1.0._PI", "");
-    FakeWindow window(folder.path());
-    MainWindow app(window, folder.path());
-    app.CurrentProgram = "Widget 1.0";
-    app.CurrentRecord.name = store::FixedAssign("Widget", 50);
-    app.CurrentSite = SiteAddress(42) + " ";
-    if (window.FileCount() != 1000) state.SkipWithError("program files not listed");
+    if (app::ListProgramFiles(folder.path()).size() != 1000)
+        state.SkipWithError("program files not listed");
+    // Named by history line 22 (from 0) and next by line 2,522, beyond the largest history.
+    const std::string site = SiteAddress(44) + " ";
+    std::size_t found = 0;
     for (auto _ : state) {
-        app.CheckPast();
-        window.messages.clear();
+        const std::vector<std::string> successes =
+            app::PastSuccesses(folder.path(), "Widget", site);
+        found = successes.size();
+        benchmark::DoNotOptimize(successes.data());
     }
+    if (found != 100) state.SkipWithError("unexpected successes");
     state.SetBytesProcessed(state.iterations() * bytes);
 }
-BENCHMARK(BM_CheckPast)->Arg(1'000)->Arg(2'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PastSuccesses)->Arg(1'000)->Arg(2'000)->Unit(benchmark::kMillisecond);
 
 void BM_DistributionRecord(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     TempFolder folder;
     const std::string history = HistoryText(lines, 100'000);
     folder.Write(kHistory, history);
-    FakeWindow window(folder.path());
-    MainWindow app(window, folder.path());
-    app.CurrentProgram = kProgram;
+    const app::FieldTexts texts = app::InitialFieldTexts();
     for (auto _ : state) {
-        app.mu_history_show_Click();
-        benchmark::DoNotOptimize(window.fields.data());
+        const std::string record =
+            app::DistributionRecord(folder.path(), kProgram, texts, "03/01/00");
+        benchmark::DoNotOptimize(record.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(history.size()));
 }

@@ -1,5 +1,5 @@
 // The Qt window, headless: building and showing it against a bare main window with the same
-// widgets, and filling the file list from a large folder against listing that folder.
+// widgets, and refreshing the file list from a large folder against listing that folder.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include <QStringListModel>
 
 #include "TempFolder.h"
+#include "app/ProgramOperations.h"
 #include "store/ProgramFiles.h"
 #include "ui/QtMainWindow.h"
 
@@ -150,17 +152,20 @@ const ProgramFolder& TenThousandFiles() {
     return folder;
 }
 
+// Listed in display order and shown in the visible list.
 void BM_FileListRefresh10k(benchmark::State& state) {
     QtMainWindow window(TenThousandFiles().path());
     window.show();
     window.SetPaneVisible(pregonix::app::Pane::File1, true);
     Settle();
+    const QAbstractItemModel* files = window.findChild<QListView*>("File1")->model();
     for (auto _ : state) {
-        window.RefreshFiles();
+        window.controller().RefreshProgramFiles();
         Settle();
-        benchmark::DoNotOptimize(window.FileCount());
+        benchmark::DoNotOptimize(files->rowCount());
     }
-    state.counters["files"] = window.FileCount();
+    if (files->rowCount() != kProgramFiles) state.SkipWithError("program files not listed");
+    state.counters["files"] = files->rowCount();
 }
 BENCHMARK(BM_FileListRefresh10k)->Unit(benchmark::kMillisecond);
 
@@ -177,10 +182,17 @@ void BM_ListFolderOnly10k(benchmark::State& state) {
 }
 BENCHMARK(BM_ListFolderOnly10k)->Unit(benchmark::kMillisecond);
 
-// The store's listing: filtered by "._pi" in any case, converted and sorted.
+// The store's finding: filtered by "._pi" in any case and converted, in the system's order.
+void BM_FindProgramFiles10k(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store::FindProgramFiles(TenThousandFiles().path()));
+}
+BENCHMARK(BM_FindProgramFiles10k)->Unit(benchmark::kMillisecond);
+
+// The same names put in display order, as the file list shows them.
 void BM_ListProgramFiles10k(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(store::ListProgramFiles(TenThousandFiles().path()));
+        benchmark::DoNotOptimize(pregonix::app::ListProgramFiles(TenThousandFiles().path()));
 }
 BENCHMARK(BM_ListProgramFiles10k)->Unit(benchmark::kMillisecond);
 

@@ -17,10 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(DecodeProgramRecord(encoded) == record);
 
-    // Window texts taken and filled again are the trimmed texts.
+    // Shown texts stored again show the same.
     ProgramRecord taken = record;
-    TakeWindowTexts(taken, FillWindowTexts(record));
-    FUZZ_CHECK(FillWindowTexts(taken) == FillWindowTexts(record));
+    for (std::size_t i = 0; i < kRecordTextCount; ++i) {
+        const auto field = static_cast<RecordText>(i);
+        StoreText(taken, field, ShownText(record, field));
+        FUZZ_CHECK(ShownText(taken, field) == ShownText(record, field));
+        FUZZ_CHECK(TextOf(taken, field).size() == TextWidth(field));
+    }
     FUZZ_CHECK(taken.status == record.status && taken.reservedInt3 == record.reservedInt3);
 
     const LegacyProgramRecord old = DecodeLegacyProgramRecord(bytes);

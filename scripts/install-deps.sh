@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev                  # unit tests
     libbenchmark-dev                           # benchmarks
     clang libclang-rt-14-dev                   # libFuzzer targets and sanitizers
+    clang-format                               # the formatting check
     xvfb xauth                                 # headless display for screenshots
 )
 

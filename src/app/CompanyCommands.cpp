@@ -1,23 +1,16 @@
-#include "app/MainWindow.h"
-#include "store/Company.h"
+#include "app/CompanyOperations.h"
+#include "app/WindowController.h"
 
 namespace pregonix::app {
 
-namespace {
-
-store::CompanyInfo CompanyTexts(const WindowOps& window) {
-    store::CompanyInfo info;
-    for (int i = 0; i < kCompanyFieldCount; ++i) info[i] = window.FieldText(CompanyField(i));
-    return info;
-}
-
-}  // namespace
-
-void MainWindow::GetCompanyData() {
+void WindowController::LoadCompanyInfo() {
     Guarded("read the company information", [&] {
-        const store::CompanyRead read = store::GetCompanyFile(folder_, CompanyTexts(window_));
-        for (int i = 0; i < kCompanyFieldCount; ++i) {
-            window_.SetFieldText(CompanyField(i), read.info[i]);
+        const store::CompanyRead read = ReadCompanyInfo(folder_);
+        FieldTexts texts;
+        PutCompanyInfo(texts, read.info);
+        for (const FieldSpec& spec : FieldSpecs()) {
+            if (spec.in == Container::CompanyBox)
+                window_.SetFieldText(spec.field, texts[spec.field]);
         }
         if (read.fieldsFound < store::kCompanyFieldCount) {
             // The file is left as it is until the user saves.
@@ -29,19 +22,19 @@ void MainWindow::GetCompanyData() {
     });
 }
 
-void MainWindow::mu_companyinfo_Click() {
+void WindowController::ShowCompanyInfo() {
     window_.SetPaneVisible(Pane::CompanyBox, true);
 }
 
-void MainWindow::CompanySave_Click() {
+void WindowController::SaveCompanyInfo() {
     // On failure the box stays open, so nothing typed is lost.
     if (Guarded("save the company information",
-                [&] { store::SaveCompanyFile(folder_, CompanyTexts(window_)); })) {
+                [&] { app::SaveCompanyInfo(folder_, CompanyInfoOf(RecordFieldTexts())); })) {
         window_.SetPaneVisible(Pane::CompanyBox, false);
     }
 }
 
-void MainWindow::CompanyClose_Click() {
+void WindowController::CloseCompanyInfo() {
     window_.SetPaneVisible(Pane::CompanyBox, false);
 }
 

@@ -1,19 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
+#include "app/Menus.h"
 #include "app/WindowOps.h"
 
 namespace pregonix::app {
 
-// The panes that cover the client area, each disabling every menu title but its own and Help.
-enum class PaneMode { SubmissionList, MaintenanceList, DistributionRecord, Announcement, Notes };
-
-// The titles a pane mode disables while it is shown, in the order the commands disable them.
-std::span<const Menu> TitlesDisabledBy(PaneMode mode);
-
-// Disables (entering) or enables again (leaving) the titles of the mode.
+// Disables (entering) or enables again (leaving) the titles the menu table names for the mode.
 void EnterPaneMode(WindowOps& window, PaneMode mode);
 void LeavePaneMode(WindowOps& window, PaneMode mode);
 

@@ -9,7 +9,4 @@ struct Date {
     bool operator==(const Date&) const = default;
 };
 
-// Today's date from the system clock, in local time.
-Date SystemToday();
-
 }  // namespace pregonix::store

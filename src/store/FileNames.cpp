@@ -46,7 +46,6 @@ void CheckFileName(std::string_view name) {
             Refuse(name, "the file name holds a character that file names may not hold (<>:\"|?*)");
         }
     }
-    if (name.front() == '.') Refuse(name, "the file name is empty before its extension");
     if (name.back() == ' ' || name.back() == '.') {
         Refuse(name, "the file name ends in a blank or a full stop");
     }
@@ -55,12 +54,16 @@ void CheckFileName(std::string_view name) {
 
 std::string ProgramFileName(std::string_view name, std::string_view version) {
     std::string file = Trim(name) + "_" + Trim(version) + "._PI";
+    // Without either part the file would belong to no program that could be loaded again.
+    if (TrimView(name).empty()) Refuse(file, "the program name is empty");
+    if (TrimView(version).empty()) Refuse(file, "the version is empty");
     CheckFileName(file);
     return file;
 }
 
 std::string HistoryFileName(std::string_view currentProgram) {
     std::string file = Trim(currentProgram) + ".hst";
+    if (TrimView(currentProgram).empty()) Refuse(file, "no program is named");
     CheckFileName(file);
     return file;
 }

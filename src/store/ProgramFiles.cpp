@@ -1,6 +1,5 @@
 #include "store/ProgramFiles.h"
 
-#include <algorithm>
 #include <system_error>
 
 #include "store/Cp1252.h"
@@ -9,7 +8,7 @@
 
 namespace pregonix::store {
 
-std::vector<std::string> ListProgramFiles(const Folder& folder) {
+std::vector<std::string> FindProgramFiles(const Folder& folder) {
     const Folder where = folder.empty() ? Folder(".") : folder;
     std::error_code ec;
     std::filesystem::directory_iterator it(where, ec);
@@ -47,13 +46,6 @@ std::vector<std::string> ListProgramFiles(const Folder& folder) {
         if (!it->is_regular_file(typeError)) continue;
         names.push_back(std::move(name));
     }
-    // Letter case ignored first, then by bytes, so the order does not depend on the locale. The
-    // upper-cased keys are made once, not in every comparison.
-    std::vector<std::pair<std::string, std::string>> keyed;
-    keyed.reserve(names.size());
-    for (auto& name : names) keyed.emplace_back(UpperAscii(name), std::move(name));
-    std::sort(keyed.begin(), keyed.end());
-    for (std::size_t i = 0; i < keyed.size(); ++i) names[i] = std::move(keyed[i].second);
     return names;
 }
 

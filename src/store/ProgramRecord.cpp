@@ -12,8 +12,8 @@ struct TextField {
     std::size_t width;
 };
 
-// Rows 1 to 26 of the layout; the first 25 mirror the window fields in this order.
-constexpr std::array<TextField, 26> kTexts = {{
+// The text fields in file order, indexed by RecordText.
+constexpr std::array<TextField, kRecordTextCount> kTexts = {{
     {&ProgramRecord::name, 0, 50},
     {&ProgramRecord::version, 50, 12},
     {&ProgramRecord::fileName, 62, 50},
@@ -41,6 +41,14 @@ constexpr std::array<TextField, 26> kTexts = {{
     {&ProgramRecord::padXmlUrl, 3978, 100},
     {&ProgramRecord::spareText, 4078, 1000},
 }};
+
+static_assert(kTexts.back().offset + kTexts.back().width == 5078);
+static_assert(kTexts[static_cast<std::size_t>(RecordText::spareText)].member ==
+              &ProgramRecord::spareText);
+
+const TextField& LayoutOf(RecordText field) {
+    return kTexts[static_cast<std::size_t>(field)];
+}
 
 constexpr std::size_t kStatus = 5078;
 constexpr TextField kReserved1{&ProgramRecord::reservedText1, 5080, 8};
@@ -98,21 +106,21 @@ ProgramRecord DecodeProgramRecord(std::string_view stored) {
     return record;
 }
 
-WindowTexts FillWindowTexts(const ProgramRecord& record) {
-    WindowTexts texts;
-    for (std::size_t i = 0; i < kWindowFieldCount; ++i) texts[i] = Trim(record.*kTexts[i].member);
-    return texts;
+std::size_t TextWidth(RecordText field) {
+    return LayoutOf(field).width;
 }
 
-void TakeWindowTexts(ProgramRecord& record, const WindowTexts& texts) {
-    for (std::size_t i = 0; i < kWindowFieldCount; ++i) {
-        record.*kTexts[i].member = FixedAssign(texts[i], kTexts[i].width);
-    }
-    record.spareText = std::string(1000, ' ');
+const std::string& TextOf(const ProgramRecord& record, RecordText field) {
+    return record.*LayoutOf(field).member;
 }
 
-std::size_t WindowFieldWidth(std::size_t i) {
-    return kTexts.at(i).width;
+std::string ShownText(const ProgramRecord& record, RecordText field) {
+    return Trim(TextOf(record, field));
+}
+
+void StoreText(ProgramRecord& record, RecordText field, std::string_view text) {
+    const TextField& f = LayoutOf(field);
+    record.*f.member = FixedAssign(text, f.width);
 }
 
 LoadedProgram ReadProgramFile(const Folder& folder, std::string_view fileName) {

@@ -25,7 +25,45 @@ struct ProgramRecord {
 };
 
 inline constexpr std::size_t kProgramRecordLength = 5102;
-inline constexpr std::size_t kWindowFieldCount = 25;
+
+// The record's text fields in file order, each named after its member.
+enum class RecordText {
+    name,
+    version,
+    fileName,
+    releaseDate,
+    sizeBytes,
+    sizeKB,
+    sizeMB,
+    replacesFile,
+    programType,
+    cost,
+    platform,
+    category,
+    keywords,
+    systemRequirements,
+    primaryDownloadUrl,
+    secondaryDownloadUrl,
+    infoPageUrl,
+    screenshotUrl,
+    description45,
+    description80,
+    description250,
+    description450,
+    description2000,
+    padHtmlUrl,
+    padXmlUrl,
+    spareText,
+};
+inline constexpr std::size_t kRecordTextCount = static_cast<std::size_t>(RecordText::spareText) + 1;
+
+// Width of the field in bytes: the longest text it keeps.
+std::size_t TextWidth(RecordText field);
+const std::string& TextOf(const ProgramRecord& record, RecordText field);
+// The text as shown after loading: trimmed of blanks.
+std::string ShownText(const ProgramRecord& record, RecordText field);
+// Keeps the text untrimmed, cut or padded with blanks to the field's width.
+void StoreText(ProgramRecord& record, RecordText field, std::string_view text);
 
 // The record the program starts with: text fields of zero bytes, integers 0.
 ProgramRecord EmptyProgramRecord();
@@ -33,18 +71,6 @@ ProgramRecord EmptyProgramRecord();
 std::string EncodeProgramRecord(const ProgramRecord& record);
 // Bytes the file does not hold read as spaces in text fields and 0 in integers.
 ProgramRecord DecodeProgramRecord(std::string_view bytes);
-
-// The 25 window texts, in the order of the record's first 25 fields (appName ... appPAD_XML).
-using WindowTexts = std::array<std::string, kWindowFieldCount>;
-
-// Each field trimmed, as the window shows them after loading.
-WindowTexts FillWindowTexts(const ProgramRecord& record);
-// Takes the texts untrimmed (cut or padded to each width), empties spareText, keeps status and
-// the reserved fields.
-void TakeWindowTexts(ProgramRecord& record, const WindowTexts& texts);
-
-// Width of window field i (its character limit in the window).
-std::size_t WindowFieldWidth(std::size_t i);
 
 // Loading: record 1 of the file and the file's length (an old file is exactly 1385 bytes).
 struct LoadedProgram {

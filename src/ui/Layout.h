@@ -4,8 +4,9 @@
 
 #include <QRect>
 
-#include "app/MainWindow.h"
-#include "app/WindowOps.h"
+#include "app/Fields.h"
+#include "app/Menus.h"
+#include "app/Rect.h"
 
 namespace pregonix::ui {
 
@@ -28,33 +29,18 @@ inline constexpr int kFrameAllowance = 16;      // pixels of window frame, left 
 inline constexpr int kLabelHeight = 255;
 inline constexpr int kLineLength = 8880;  // the line along the top of the client area
 
-// Where a field lies: positions in the client area, or within its group box.
-enum class Container { ClientArea, CompanyBox, SiteBox };
-
-struct FieldLayout {
-    app::Field field;
-    Container in;
-    int labelLeft;  // the label lies to the field's left, on the field's top
-    app::Rect rect;
-    bool multiLine;
-};
-
-// Every field but the text pane, in reading order (which is also the order of keyboard focus).
-std::span<const FieldLayout> FieldLayouts();
-
 struct ButtonLayout {
     const char* name;
     const char* caption;
-    Container in;
+    app::Container in;
     app::Rect rect;
-    void (app::MainWindow::*click)();
+    app::Command click;
 };
 std::span<const ButtonLayout> ButtonLayouts();
 
 inline constexpr app::Rect kAppStat{6960, 240, 1095, 255};
 inline constexpr app::Rect kFile1{0, 0, 2895, 1845};
 inline constexpr app::Rect kList1{6240, 2400, 1095, 540};
-inline constexpr app::Rect kText1{5040, 2400, 1095, 495};
 inline constexpr app::Rect kCompanyBox{0, 0, 4095, 2895};  // placed at start
 inline constexpr app::Rect kSiteBox{0, 0, 5415, 1455};     // placed at start
 

@@ -1,8 +1,6 @@
 #include "ui/QtMainWindow.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,14 +21,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QToolTip>
 
-#include "app/BuildSettings.h"
-#include "store/FileError.h"
-#include "store/ProgramFiles.h"
 #include "ui/Fields.h"
 #include "ui/LineListModel.h"
 #include "ui/TextBridge.h"
@@ -39,7 +35,9 @@ namespace pregonix::ui {
 
 namespace {
 
+using app::Container;
 using app::Field;
+using app::FieldSpec;
 using app::Menu;
 using app::Pane;
 
@@ -48,67 +46,12 @@ constexpr const char* kAppTitle = "Pregonix";
 // A single-line field without a limit of its own still has Qt's.
 constexpr int kNoLimit = 32767;
 
-// The form's text size, as the original toolkit's 8-point system font.
+// The form's text size: the 8-point system font the layout's twips were measured in.
 constexpr double kFormPointSize = 8.0;
 
-struct MenuItem {
-    const char* name;  // the separator's name for a separator line
-    std::string caption;
-    std::optional<Menu> menu;  // empty for a separator line
-};
-
-struct MenuTitle {
-    Menu title;
-    std::string caption;
-    std::vector<MenuItem> items;  // empty: the title is itself the command
-};
-
-std::vector<MenuTitle> MenuBarLayout() {
-    using std::string;
-    const string newReleases = string("Compose ") + app::settings::NewReleasesSiteName + " Format";
-    const string uploadArchive = string("Compose ") + app::settings::UploadArchiveName + " format";
-    return {
-        {Menu::mu_programs,
-         "Programs",
-         {{"mu_retrievePI", "Retrieve Program Information", Menu::mu_retrievePI},
-          {"mu_savePI", "Save Program Information", Menu::mu_savePI},
-          {"space1", "", std::nullopt},
-          {"mu_Retire", "Retire this Program", Menu::mu_Retire},
-          {"mu_reactivate", "Reactivate this Program", Menu::mu_reactivate}}},
-        {Menu::mu_selectsite,
-         "Select Site",
-         {{"mu_listwebs", "Website Form Submissions", Menu::mu_listwebs},
-          {"mu_listemails", "Email Submissions", Menu::mu_listemails},
-          {"mu_closeLists", "Close Site List", Menu::mu_closeLists}}},
-        {Menu::mu_email,
-         "Email Editor",
-         {{"mu_mailcompose", "Compose Pregonix Format", Menu::mu_mailcompose},
-          {"mu_mailtoNewestShareware", newReleases, Menu::mu_mailtoNewestShareware},
-          {"mu_mailtoSimtel", uploadArchive, Menu::mu_mailtoSimtel},
-          {"mu_emailclose", "Close Mail Window", Menu::mu_emailclose}}},
-        {Menu::mu_history,
-         "History",
-         {{"mu_history_success", "Record Success", Menu::mu_history_success},
-          {"mu_history_failure", "Record Failure / Pass", Menu::mu_history_failure},
-          {"mu_history_show", "Display Record", Menu::mu_history_show},
-          {"mu_history_closerecord", "Close Record", Menu::mu_history_closerecord}}},
-        {Menu::mu_sitemaint,
-         "Maintain Site Lists",
-         {{"mu_maintWeb", "Web Site List", Menu::mu_maintWeb},
-          {"mu_maintEmail", "Email List", Menu::mu_maintEmail},
-          {"mu_maintEdit", "Edit Site", Menu::mu_maintEdit},
-          {"mu_maintAdd", "Add Site", Menu::mu_maintAdd},
-          {"mu_maintClose", "Close Site Editor", Menu::mu_maintClose}}},
-        {Menu::mu_companyinfo, "Company Info", {}},
-        {Menu::mu_notes,
-         "Notes",
-         {{"mu_opennotes", "Open Notes", Menu::mu_opennotes},
-          {"mu_savenotes", "Close/Save notes", Menu::mu_savenotes}}},
-        {Menu::mu_help,
-         "Help",
-         {{"mu_helpContents", "Contents", Menu::mu_helpContents},
-          {"mu_helpAbout", "About", Menu::mu_helpAbout}}},
-    };
+// Every field but the text pane has a label to its left.
+bool HasLabel(const FieldSpec& spec) {
+    return spec.in != Container::TextPane;
 }
 
 QFont FixedPitchFont(double points) {
@@ -123,32 +66,36 @@ QFont FixedPitchFont(double points) {
     return font;
 }
 
-// The form's font: the original's 8-point sans serif where it is installed, else the system's.
+// The form's font: the 8-point sans serif the layout was measured in where it is installed,
+// else the system's.
 // Narrowed, then made smaller, until every label fits in the room its field leaves. (Families
 // are listed rather than looked up: Qt resolves the list once and caches it.)
 QFont FitFormFont(const QFont& base) {
     QFont font = base;
     font.setFamilies(
         {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans", base.family()});
-    const auto overflow = [](const QFont& candidate, const FieldLayout& layout) {
-        const int room = Pixels(layout.rect.left - kTwipsPerPixel - layout.labelLeft);
-        return QFontMetrics(candidate).horizontalAdvance(ToQString(app::FieldLabel(layout.field))) -
-               room;
+    std::vector<const FieldSpec*> labelled;
+    for (const FieldSpec& spec : app::FieldSpecs()) {
+        if (HasLabel(spec)) labelled.push_back(&spec);
+    }
+    const auto overflow = [](const QFont& candidate, const FieldSpec& spec) {
+        const int room = Pixels(spec.rect.left - kTwipsPerPixel - spec.labelLeft);
+        return QFontMetrics(candidate).horizontalAdvance(ToQString(spec.label)) - room;
     };
     // The label that overflows most decides; the others are checked once a font suits it.
-    const FieldLayout* widest = &FieldLayouts().front();
+    const FieldSpec* widest = labelled.front();
     int most = overflow(font, *widest);
-    for (const FieldLayout& layout : FieldLayouts()) {
-        const int over = overflow(font, layout);
+    for (const FieldSpec* spec : labelled) {
+        const int over = overflow(font, *spec);
         if (over > most) {
             most = over;
-            widest = &layout;
+            widest = spec;
         }
     }
     const auto fits = [&](const QFont& candidate) {
         if (overflow(candidate, *widest) > 0) return false;
-        for (const FieldLayout& layout : FieldLayouts()) {
-            if (overflow(candidate, layout) > 0) return false;
+        for (const FieldSpec* spec : labelled) {
+            if (overflow(candidate, *spec) > 0) return false;
         }
         return true;
     };
@@ -189,7 +136,7 @@ QWidget* QtMainWindow::FieldWidgets::widget() const {
     return line != nullptr ? static_cast<QWidget*>(line) : static_cast<QWidget*>(multi);
 }
 
-QtMainWindow::QtMainWindow(store::Folder folder) : app_(*this, std::move(folder)) {
+QtMainWindow::QtMainWindow(store::Folder folder) : controller_(*this, std::move(folder)) {
     setObjectName("MainWindow");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -199,20 +146,19 @@ QtMainWindow::QtMainWindow(store::Folder folder) : app_(*this, std::move(folder)
 
     BuildMenus();
     BuildClientArea();
-    FillFileList();
 
     // Created at the designed outer size; the client area is made tall enough to show the
     // lowest field whole, which the designed height alone would cut off.
     int lowestBottom = 0;
-    for (const FieldLayout& layout : FieldLayouts()) {
-        if (layout.in != Container::ClientArea) continue;
-        lowestBottom = std::max(lowestBottom, Pixels(layout.rect.top + layout.rect.height) + 2);
+    for (const FieldSpec& spec : app::FieldSpecs()) {
+        if (spec.in != Container::ClientArea) continue;
+        lowestBottom = std::max(lowestBottom, Pixels(spec.rect.top + spec.rect.height) + 2);
     }
     const int menuHeight = menuBar()->sizeHint().height();
     const int clientHeight = std::max(Pixels(kOuterHeight) - menuHeight, lowestBottom);
     resize(Pixels(kOuterWidth), menuHeight + clientHeight);
 
-    app_.Form_Load();
+    controller_.StartUp();
 }
 
 QtMainWindow::~QtMainWindow() = default;
@@ -220,32 +166,36 @@ QtMainWindow::~QtMainWindow() = default;
 void QtMainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MenuBar");
-    for (const MenuTitle& title : MenuBarLayout()) {
-        const QString caption = QString::fromStdString(title.caption);
-        const QString name = ToQString(app::MenuName(title.title));
-        QAction* titleAction = nullptr;
-        if (title.items.empty()) {
-            titleAction = bar->addAction(caption);
-            connect(titleAction, &QAction::triggered, this,
-                    [this, menu = title.title] { app_.MenuClicked(menu); });
-        } else {
-            QMenu* menu = bar->addMenu(caption);
-            menu->setObjectName(name);
-            menu->setAccessibleName(caption);
-            titleAction = menu->menuAction();
-            for (const MenuItem& item : title.items) {
-                QAction* action = item.menu ? menu->addAction(QString::fromStdString(item.caption))
-                                            : menu->addSeparator();
-                action->setObjectName(item.name);
-                if (item.menu) {
-                    menus_[static_cast<std::size_t>(*item.menu)] = action;
-                    connect(action, &QAction::triggered, this,
-                            [this, m = *item.menu] { app_.MenuClicked(m); });
+    QMenu* menu = nullptr;  // the menu that items and separators go into
+    for (const app::MenuEntry& entry : app::MenuEntries()) {
+        const QString caption = ToQString(entry.caption);
+        QAction* action = nullptr;
+        switch (entry.kind) {
+            case app::MenuKind::Title:
+                // A title with a command of its own is itself the command, without a menu.
+                if (entry.run != nullptr) {
+                    menu = nullptr;
+                    action = bar->addAction(caption);
+                } else {
+                    menu = bar->addMenu(caption);
+                    menu->setObjectName(ToQString(entry.name));
+                    menu->setAccessibleName(caption);
+                    action = menu->menuAction();
                 }
-            }
+                break;
+            case app::MenuKind::Item:
+                action = menu->addAction(caption);
+                break;
+            case app::MenuKind::Separator:
+                action = menu->addSeparator();
+                break;
         }
-        titleAction->setObjectName(name);
-        menus_[static_cast<std::size_t>(title.title)] = titleAction;
+        action->setObjectName(ToQString(entry.name));
+        if (entry.run != nullptr) {
+            connect(action, &QAction::triggered, this,
+                    [this, m = entry.menu] { controller_.RunMenuCommand(m); });
+        }
+        menus_[static_cast<std::size_t>(entry.menu)] = action;
     }
     // All eight titles must stay on the bar at the width limit, with room for a window frame:
     // a font too wide for that is narrowed, then made smaller.
@@ -265,25 +215,25 @@ void QtMainWindow::BuildMenus() {
     }
 }
 
-void QtMainWindow::MakeLabelledField(const FieldLayout& layout, QWidget* parent) {
+void QtMainWindow::MakeLabelledField(const FieldSpec& spec, QWidget* parent) {
     // The label fills the room from its left to a pixel short of its field, on the field's top.
-    auto* label = new QLabel(ToQString(app::FieldLabel(layout.field)), parent);
-    label->setObjectName(ToQString(app::FieldName(layout.field)) + "Label");
-    const int labelRight = layout.rect.left - kTwipsPerPixel;
+    auto* label = new QLabel(ToQString(spec.label), parent);
+    label->setObjectName(ToQString(spec.name) + "Label");
+    const int labelRight = spec.rect.left - kTwipsPerPixel;
     label->setGeometry(Pixels(
-        app::Rect{layout.labelLeft, layout.rect.top, labelRight - layout.labelLeft, kLabelHeight}));
-    label->setBuddy(MakeField(layout, parent));
+        app::Rect{spec.labelLeft, spec.rect.top, labelRight - spec.labelLeft, kLabelHeight}));
+    label->setBuddy(MakeField(spec, parent));
 }
 
-QWidget* QtMainWindow::MakeField(const FieldLayout& layout, QWidget* parent) {
-    const Field field = layout.field;
-    const QString name = ToQString(app::FieldName(field));
-    const QString label = ToQString(app::FieldLabel(field));
+QWidget* QtMainWindow::MakeField(const FieldSpec& spec, QWidget* parent) {
+    const Field field = spec.field;
+    const QString name = ToQString(spec.name);
+    const QString label = ToQString(spec.label);
     const int limit = app::FieldLimit(field);
-    const std::string initial(app::InitialFieldText(field));
+    const std::string initial(spec.initial);
     FieldWidgets& slot = fields_[static_cast<std::size_t>(field)];
     QWidget* widget = nullptr;
-    if (layout.multiLine) {
+    if (spec.multiLine) {
         auto* edit = new MultiLineField(
             limit, [this, field](const QString& c) { ShowRefusal(FieldWidget(field), c); }, parent);
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -305,7 +255,7 @@ QWidget* QtMainWindow::MakeField(const FieldLayout& layout, QWidget* parent) {
     }
     widget->setObjectName(name);
     widget->setAccessibleName(label);
-    widget->setGeometry(Pixels(layout.rect));
+    widget->setGeometry(Pixels(spec.rect));
     // Fields stacked closer than their height overlap by a few pixels; each lies over the one
     // below it, so what is hidden is the lower field's top border, never a line of text.
     widget->lower();
@@ -324,14 +274,15 @@ void QtMainWindow::BuildClientArea() {
             case Container::SiteBox:
                 return siteBox_;
             case Container::ClientArea:
+            case Container::TextPane:
                 break;
         }
         return client;
     };
 
     // Program fields first, then the panes that lie over them, then the boxes on top of all.
-    for (const FieldLayout& layout : FieldLayouts()) {
-        if (layout.in == Container::ClientArea) MakeLabelledField(layout, client);
+    for (const FieldSpec& spec : app::FieldSpecs()) {
+        if (spec.in == Container::ClientArea) MakeLabelledField(spec, client);
     }
 
     appStat_ = new QLabel("(SELECT)", client);
@@ -372,26 +323,27 @@ void QtMainWindow::BuildClientArea() {
     // always loads before it hides), and for a selection moved by the keyboard.
     connect(file1_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!refillingFiles_ && !pressingFile_ && file1_->selectionModel()->hasSelection()) {
-            app_.File1_Click();
+            controller_.LoadSelectedProgram();
         }
     });
     connect(file1_, &QListView::pressed, this, [this] {
         pressingFile_ = false;
-        if (file1_->selectionModel()->hasSelection()) app_.File1_Click();
+        if (file1_->selectionModel()->hasSelection()) controller_.LoadSelectedProgram();
     });
-    connect(file1_, &QListView::doubleClicked, this, [this] { app_.File1_DblClick(); });
+    connect(file1_, &QListView::doubleClicked, this, [this] { controller_.HideProgramFiles(); });
     file1_->installEventFilter(this);
     file1_->viewport()->installEventFilter(this);
 
     auto* text1 = new MultiLineField(
         0, [this](const QString& c) { ShowRefusal(FieldWidget(Field::Text1), c); }, client);
-    text1->setObjectName("Text1");
     text1->setAccessibleName("Text pane");
     text1->setFont(FixedPitchFont(9.75));
     text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1->setTabChangesFocus(true);
-    text1->SetCp1252Text(std::string(app::InitialFieldText(Field::Text1)));
-    text1->setGeometry(Pixels(kText1));
+    const FieldSpec& pane = app::SpecOf(Field::Text1);
+    text1->setObjectName(ToQString(pane.name));
+    text1->SetCp1252Text(std::string(pane.initial));
+    text1->setGeometry(Pixels(pane.rect));
     text1->hide();
     fields_[static_cast<std::size_t>(Field::Text1)].multi = text1;
 
@@ -406,22 +358,24 @@ void QtMainWindow::BuildClientArea() {
     list1_->setFont(FontWhereInstalled(list1_->font(), "MS Sans Serif", 9.75));
     list1_->setGeometry(Pixels(kList1));
     list1_->hide();
-    connect(list1_, &QListView::doubleClicked, this, [this] { app_.List1_DblClick(); });
+    connect(list1_, &QListView::doubleClicked, this, [this] { controller_.PickSite(); });
     list1_->installEventFilter(this);
 
     companyBox_ = new QGroupBox(" Company Information ", client);
     siteBox_ = new QGroupBox(" Site Information ", client);
     for (QGroupBox* box : {companyBox_, siteBox_}) {
         box->setAccessibleName(box->title().trimmed());
-        // A box covers what lies under it, as a frame of the original form does.
+        // A box covers the fields under it, so that only its own fields can be read and typed in.
         box->setAutoFillBackground(true);
     }
     companyBox_->setObjectName("CompanyBox");
     companyBox_->setGeometry(Pixels(kCompanyBox));
     siteBox_->setObjectName("SiteBox");
     siteBox_->setGeometry(Pixels(kSiteBox));
-    for (const FieldLayout& layout : FieldLayouts()) {
-        if (layout.in != Container::ClientArea) MakeLabelledField(layout, containerOf(layout.in));
+    for (const FieldSpec& spec : app::FieldSpecs()) {
+        if (spec.in == Container::CompanyBox || spec.in == Container::SiteBox) {
+            MakeLabelledField(spec, containerOf(spec.in));
+        }
     }
     for (const ButtonLayout& layout : ButtonLayouts()) {
         auto* button = new QPushButton(layout.caption, containerOf(layout.in));
@@ -429,25 +383,10 @@ void QtMainWindow::BuildClientArea() {
         button->setAccessibleName(layout.caption);
         button->setGeometry(Pixels(layout.rect));
         connect(button, &QPushButton::clicked, this,
-                [this, click = layout.click] { (app_.*click)(); });
+                [this, click = layout.click] { (controller_.*click)(); });
     }
     companyBox_->hide();
     siteBox_->hide();
-}
-
-void QtMainWindow::FillFileList() {
-    try {
-        RefreshFiles();
-    } catch (const store::FileError& error) {
-        ShowMessage({"Pregonix could not list the program files.\r\n\r\n" + error.file() + ": " +
-                         error.reason(),
-                     "", app::Buttons::Ok, app::Icon::Critical, app::DefaultButton::First});
-    } catch (const std::filesystem::filesystem_error& error) {
-        // A folder that fails half way through its listing: the window still opens.
-        ShowMessage(
-            {std::string("Pregonix could not list the program files.\r\n\r\n") + error.what(), "",
-             app::Buttons::Ok, app::Icon::Critical, app::DefaultButton::First});
-    }
 }
 
 QWidget* QtMainWindow::FieldWidget(Field field) const {
@@ -508,20 +447,27 @@ void QtMainWindow::Minimize() {
 
 void QtMainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    app_.Form_Resize();
+    controller_.KeepWidthLimit();
 }
 
 bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (file1_ != nullptr && watched == file1_->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) pressingFile_ = true;
-        if (event->type() == QEvent::MouseButtonRelease) pressingFile_ = false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+            type == QEvent::MouseButtonDblClick) {
+            // Only the primary button selects and loads: a right-click must not load a program
+            // over what was typed.
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
+            if (type == QEvent::MouseButtonPress) pressingFile_ = true;
+            if (type == QEvent::MouseButtonRelease) pressingFile_ = false;
+        }
         return QMainWindow::eventFilter(watched, event);
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
-        for (int i = 0; i < app::kFieldCount; ++i) {
-            const FieldWidgets& w = fields_[static_cast<std::size_t>(i)];
+        for (const FieldSpec& spec : app::FieldSpecs()) {
+            const FieldWidgets& w = Widgets(spec.field);
             if (watched == w.line || (w.multi != nullptr && watched == w.multi->viewport())) {
-                app_.FieldDoubleClicked(static_cast<Field>(i));
+                controller_.CopyField(spec.field);
                 break;
             }
         }
@@ -529,8 +475,8 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
         // Enter in a list does what a double-click does, for keyboard users.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == file1_) app_.File1_DblClick();
-            if (watched == list1_) app_.List1_DblClick();
+            if (watched == file1_) controller_.HideProgramFiles();
+            if (watched == list1_) controller_.PickSite();
             return true;
         }
     }
@@ -592,15 +538,8 @@ void QtMainWindow::SetMenuEnabled(Menu menu, bool enabled) {
 
 // --- the site list
 
-void QtMainWindow::ClearList() {
-    lines_->SetLines({});
-}
-
-void QtMainWindow::AddListItems(const std::vector<std::string>& lines) {
-    std::vector<std::string> all = lines_->lines();
-    all.insert(all.end(), lines.begin(), lines.end());
-    std::stable_sort(all.begin(), all.end());
-    lines_->SetLines(std::move(all));
+void QtMainWindow::ShowListLines(const std::vector<std::string>& lines) {
+    lines_->SetLines(lines);
 }
 
 std::string QtMainWindow::SelectedListText() const {
@@ -611,25 +550,16 @@ std::string QtMainWindow::SelectedListText() const {
 
 // --- the file list
 
-int QtMainWindow::FileCount() const {
-    return static_cast<int>(files_->lines().size());
-}
-
-std::string QtMainWindow::FileItem(int index) const {
-    return files_->lines().at(static_cast<std::size_t>(index));
-}
-
 std::string QtMainWindow::SelectedFileName() const {
     const QModelIndexList rows = file1_->selectionModel()->selectedRows();
     if (rows.isEmpty()) return {};
-    return FileItem(rows.front().row());
+    return files_->lines().at(static_cast<std::size_t>(rows.front().row()));
 }
 
-void QtMainWindow::RefreshFiles() {
-    std::vector<std::string> names = store::ListProgramFiles(app_.folder());
+void QtMainWindow::ShowProgramFiles(const std::vector<std::string>& names) {
     const std::string selected = SelectedFileName();
     refillingFiles_ = true;
-    files_->SetLines(std::move(names));
+    files_->SetLines(names);
     if (!selected.empty()) {
         const auto& all = files_->lines();
         const auto it = std::find(all.begin(), all.end(), selected);

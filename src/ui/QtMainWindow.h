@@ -6,7 +6,7 @@
 
 #include <QMainWindow>
 
-#include "app/MainWindow.h"
+#include "app/WindowController.h"
 #include "app/WindowOps.h"
 #include "store/FileIo.h"
 #include "ui/Layout.h"
@@ -24,16 +24,16 @@ class MultiLineField;
 
 // The one window of Pregonix on Qt Widgets: lays out every control as designed, carries out the
 // window operations for the commands, and routes every menu item, button and control event to
-// its handler in app::MainWindow, which it owns.
+// its handler in app::WindowController, which it owns.
 class QtMainWindow final : public QMainWindow, public app::WindowOps {
     Q_OBJECT
 
   public:
-    // Builds the window on the data folder and runs Form_Load; show() it afterwards.
+    // Builds the window on the data folder and starts it up; show() it afterwards.
     explicit QtMainWindow(store::Folder folder);
     ~QtMainWindow() override;
 
-    app::MainWindow& commands() { return app_; }
+    app::WindowController& controller() { return controller_; }
 
     // The widget of a field (a QLineEdit or, for the multi-line ones, a MultiLineField).
     QWidget* FieldWidget(app::Field field) const;
@@ -57,14 +57,11 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
 
     void SetMenuEnabled(app::Menu menu, bool enabled) override;
 
-    void ClearList() override;
-    void AddListItems(const std::vector<std::string>& lines) override;
+    void ShowListLines(const std::vector<std::string>& lines) override;
     std::string SelectedListText() const override;
 
-    int FileCount() const override;
-    std::string FileItem(int index) const override;
+    void ShowProgramFiles(const std::vector<std::string>& names) override;
     std::string SelectedFileName() const override;
-    void RefreshFiles() override;
 
     app::Answer ShowMessage(const app::Message& message) override;
 
@@ -89,16 +86,15 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
 
     void BuildClientArea();
     void BuildMenus();
-    void MakeLabelledField(const FieldLayout& layout, QWidget* parent);
-    QWidget* MakeField(const FieldLayout& layout, QWidget* parent);
+    void MakeLabelledField(const app::FieldSpec& spec, QWidget* parent);
+    QWidget* MakeField(const app::FieldSpec& spec, QWidget* parent);
     QWidget* PaneWidget(app::Pane pane) const;
     void ShowRefusal(QWidget* field, const QString& characters);
     const FieldWidgets& Widgets(app::Field field) const {
         return fields_[static_cast<std::size_t>(field)];
     }
-    void FillFileList();
 
-    app::MainWindow app_;
+    app::WindowController controller_;
     std::array<FieldWidgets, app::kFieldCount> fields_{};
     std::array<QAction*, app::kMenuCount> menus_{};
     QLabel* appStat_ = nullptr;

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AppFixture.h"
+#include "AppTest.h"
 #include "FaultInjection.h"
 #include "store/FixedText.h"
 #include "store/LegacyProgramRecord.h"
+#include "store/SiteList.h"
 
 namespace pregonix::testing {
 namespace {
@@ -30,7 +31,7 @@ class CatalogueTest : public AppTest {
 TEST_F(CatalogueTest, SaveNewProgramAsksNothingAndListsIt) {
     TypeProgram("  Widget Pro ", " 1.2 ");
     window.field(Field::app250) = "line one\r\nline two";
-    app.mu_savePI_Click();
+    app.SaveProgram();
     EXPECT_TRUE(window.messages.empty());
     ASSERT_TRUE(folder.Exists("Widget Pro_1.2._PI"));
     const std::string bytes = folder.Read("Widget Pro_1.2._PI");
@@ -48,29 +49,65 @@ TEST_F(CatalogueTest, SaveNewProgramAsksNothingAndListsIt) {
     EXPECT_EQ(window.appStat, "(SELECT)");
 }
 
-TEST_F(CatalogueTest, EmptyNameAndVersionGiveFiveCharacterName) {
-    TypeProgram("", "");
-    app.mu_savePI_Click();
-    EXPECT_TRUE(folder.Exists("_._PI"));
+// Without a name or a version the file would belong to no program: nothing is written, and the
+// message says which is missing.
+TEST_F(CatalogueTest, SavingWithoutNameOrVersionIsRefusedAndWritesNothing) {
+    struct Case {
+        const char* name;
+        const char* version;
+        const char* missing;
+    };
+    const Case cases[] = {{"", "1.1", "the program name is empty"},
+                          {"   ", "1.1", "the program name is empty"},
+                          {"Widget", "", "the version is empty"},
+                          {"", "", "the program name is empty"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "|" + c.version);
+        const std::size_t before = window.messages.size();
+        TypeProgram(c.name, c.version);
+        window.answers.push_back(Answer::Yes);
+        app.SaveProgram();
+        window.answers.clear();
+        EXPECT_TRUE(OneFailureNaming(window, "._PI", c.missing, before));
+        app.RetireProgram();
+        EXPECT_TRUE(OneFailureNaming(window, "._PI", c.missing, before + 1));
+        EXPECT_EQ(folder.Listing(), "company.dat\n");
+    }
+}
+
+// A name may begin with a full stop: such a program saves, loads and gets a history.
+TEST_F(CatalogueTest, ANameBeginningWithAFullStopSavesLoadsAndRecords) {
+    SaveAs(".NET Helper", "1.0");
+    ASSERT_TRUE(folder.Exists(".NET Helper_1.0._PI"));
+    Load(".NET Helper_1.0._PI");
+    EXPECT_EQ(app.CurrentProgram, ".NET Helper 1.0");
+    store::AddSite(folder.path(), "web", {"http://a.example/", "A"});
+    app.ShowPendingWebSites();
+    ASSERT_TRUE(window.SelectListLine("http://a.example/ \xB0 A"));
+    app.PickSite();
+    window.answers.push_back(Answer::Yes);
+    app.RecordSuccess();
+    EXPECT_EQ(folder.Read(".NET Helper 1.0.hst"), "OK W 03/01/00: http://a.example/ \r\n");
+    EXPECT_EQ(FailuresSince(), 0u);
 }
 
 TEST_F(CatalogueTest, SavingAStoredProgramAsksAndNoWritesNothing) {
     SaveAs("Widget", "1.2");
     const std::string before = folder.Read("Widget_1.2._PI");
-    const int refreshes = window.refreshCount;
+    const int refreshes = window.fileListings;
     window.field(Field::appCost) = "19.95";
 
     window.answers.push_back(Answer::No);
-    app.mu_savePI_Click();
+    app.SaveProgram();
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.lastMessage(),
               (app::Message{"Save changes?", "Confirm", app::Buttons::YesNo, app::Icon::Question,
                             app::DefaultButton::Second}));
     EXPECT_EQ(folder.Read("Widget_1.2._PI"), before);
-    EXPECT_EQ(window.refreshCount, refreshes);
+    EXPECT_EQ(window.fileListings, refreshes);
 
     window.answers.push_back(Answer::Yes);
-    app.mu_savePI_Click();
+    app.SaveProgram();
     EXPECT_EQ(store::Trim(Stored("Widget_1.2._PI").cost), "19.95");
 }
 
@@ -110,7 +147,7 @@ TEST_F(CatalogueTest, StatusDecidesLabelAndMenus) {
     odd.status = 7;
     folder.Write("Odd_._PI", store::EncodeProgramRecord(odd));
     window.answers.push_back(Answer::Yes);
-    app.mu_Retire_Click();  // Clip 2 retired: RETIRED, menus off
+    app.RetireProgram();  // Clip 2 retired: RETIRED, menus off
     Load("Odd_._PI");
     EXPECT_EQ(window.appStat, "RETIRED");
     ExpectStatusMenus(false);
@@ -120,19 +157,19 @@ TEST_F(CatalogueTest, StatusDecidesLabelAndMenus) {
 TEST_F(CatalogueTest, RetireAndReactivate) {
     // No file yet: Retire creates it without a question.
     TypeProgram("Widget", "1.2");
-    app.mu_Retire_Click();
+    app.RetireProgram();
     EXPECT_TRUE(window.messages.empty());
     EXPECT_EQ(Stored("Widget_1.2._PI").status, 1);
     EXPECT_EQ(window.appStat, "RETIRED");
     ExpectStatusMenus(false);
 
     // Stored: Retire asks; No changes nothing.
-    app.mu_reactivate_Click();
+    app.ReactivateProgram();
     EXPECT_EQ(Stored("Widget_1.2._PI").status, 0);
     EXPECT_EQ(window.appStat, "ACTIVE");
     ExpectStatusMenus(true);
     window.answers.push_back(Answer::No);
-    app.mu_Retire_Click();
+    app.RetireProgram();
     EXPECT_EQ(window.lastMessage(),
               (app::Message{"Lock out further submissions?", "Retire (lock) record",
                             app::Buttons::YesNo, app::Icon::Question, app::DefaultButton::First}));
@@ -141,7 +178,7 @@ TEST_F(CatalogueTest, RetireAndReactivate) {
 
     // Save after Retire keeps the status.
     window.answers.push_back(Answer::Yes);
-    app.mu_Retire_Click();
+    app.RetireProgram();
     SaveAs("Widget", "1.2");
     EXPECT_EQ(Stored("Widget_1.2._PI").status, 1);
 }
@@ -152,7 +189,7 @@ TEST_F(CatalogueTest, RetireWritesTheRecordAsLoadedNotTheEditedFields) {
     Load("Widget_1.2._PI");
     window.field(Field::appCost) = "99";
     window.answers.push_back(Answer::Yes);
-    app.mu_Retire_Click();
+    app.RetireProgram();
     EXPECT_EQ(store::Trim(Stored("Widget_1.2._PI").cost), "10");
     EXPECT_EQ(window.field(Field::appCost), "99");
 }
@@ -243,10 +280,10 @@ TEST_F(CatalogueTest, HostileNamesAreRefusedAndNothingIsWritten) {
     for (const char* name :
          {"../x", "a/b", "a\\b", "C:x", "a:b", "x\x01y", "quote\"d", "star*", "pipe|"}) {
         for (const auto command :
-             {&app::MainWindow::mu_savePI_Click, &app::MainWindow::mu_Retire_Click,
-              &app::MainWindow::mu_reactivate_Click}) {
+             {&app::WindowController::SaveProgram, &app::WindowController::RetireProgram,
+              &app::WindowController::ReactivateProgram}) {
             window.messages.clear();
-            TypeProgram(name, "");
+            TypeProgram(name, "1");
             (app.*command)();
             ASSERT_EQ(window.messages.size(), 1u) << name;
             EXPECT_EQ(window.lastMessage().icon, app::Icon::Critical);
@@ -256,7 +293,7 @@ TEST_F(CatalogueTest, HostileNamesAreRefusedAndNothingIsWritten) {
         }
     }
     TypeProgram(std::string(300, 'x'), "1");
-    app.mu_savePI_Click();
+    app.SaveProgram();
     EXPECT_EQ(folder.Listing(), before);
 }
 
@@ -273,7 +310,7 @@ TEST_F(CatalogueTest, FailedSaveLeavesFileAndStateAsBefore) {
             window.answers.push_back(Answer::Yes);
             {
                 ScopedFault fault(step, 0, {error, 100});
-                app.mu_savePI_Click();
+                app.SaveProgram();
                 EXPECT_TRUE(fault.Fired());
             }
             EXPECT_EQ(folder.Read("Widget_1.2._PI"), before);
@@ -284,81 +321,48 @@ TEST_F(CatalogueTest, FailedSaveLeavesFileAndStateAsBefore) {
         }
     }
     window.answers.push_back(Answer::Yes);
-    app.mu_savePI_Click();
+    app.SaveProgram();
     EXPECT_EQ(store::Trim(Stored("Widget_1.2._PI").cost), "changed");
 }
 
 TEST_F(CatalogueTest, RetrieveShowsAndDoubleClickHidesTheFileList) {
-    app.mu_retrievePI_Click();
+    app.ShowProgramFiles();
     EXPECT_TRUE(window.isVisible(app::Pane::File1));
-    app.File1_DblClick();
+    app.HideProgramFiles();
     EXPECT_FALSE(window.isVisible(app::Pane::File1));
 }
 
 TEST_F(AppTest, FieldCopyPutsTheShownTextOnTheClipboardAndMinimises) {
-    using MW = app::MainWindow;
-    struct Case {
-        Field field;
-        void (MW::*handler)();
+    // Every program and company field copies.
+    const Field copying[] = {
+        Field::appName,     Field::appVer,          Field::appFileName,  Field::appRelease,
+        Field::appBytes,    Field::appKB,           Field::appMB,        Field::appOldFile,
+        Field::appStatus,   Field::appCost,         Field::appPlatform,  Field::appCategory,
+        Field::appSysReq,   Field::appKeywords,     Field::appPrimaryDL, Field::appSecondaryDL,
+        Field::appInfoHTML, Field::appScreenShotDL, Field::appPAD_HTML,  Field::appPAD_XML,
+        Field::app45,       Field::app80,           Field::app250,       Field::app450,
+        Field::app2000,     Field::CoName,          Field::CoAdd1,       Field::CoAdd2,
+        Field::CoPhone,     Field::CoFax,           Field::CoURL,        Field::CoContact,
+        Field::CoEmail,
     };
-    const Case cases[] = {
-        {Field::appName, &MW::appName_DblClick},
-        {Field::appVer, &MW::appVer_DblClick},
-        {Field::appFileName, &MW::appFileName_DblClick},
-        {Field::appRelease, &MW::appRelease_DblClick},
-        {Field::appBytes, &MW::appBytes_DblClick},
-        {Field::appKB, &MW::appKB_DblClick},
-        {Field::appMB, &MW::appMB_DblClick},
-        {Field::appOldFile, &MW::appOldFile_DblClick},
-        {Field::appStatus, &MW::appStatus_DblClick},
-        {Field::appCost, &MW::appCost_DblClick},
-        {Field::appPlatform, &MW::appPlatform_DblClick},
-        {Field::appCategory, &MW::appCategory_DblClick},
-        {Field::appSysReq, &MW::appSysReq_DblClick},
-        {Field::appKeywords, &MW::appKeywords_dblclick},
-        {Field::appPrimaryDL, &MW::appPrimaryDL_DblClick},
-        {Field::appSecondaryDL, &MW::appSecondaryDL_DblClick},
-        {Field::appInfoHTML, &MW::appInfoHTML_DblClick},
-        {Field::appScreenShotDL, &MW::appScreenShotDL_DblClick},
-        {Field::appPAD_HTML, &MW::appPAD_HTML_dblclick},
-        {Field::appPAD_XML, &MW::appPAD_XML_dblclick},
-        {Field::app45, &MW::app45_DblClick},
-        {Field::app80, &MW::app80_dblclick},
-        {Field::app250, &MW::app250_DblClick},
-        {Field::app450, &MW::app450_DblClick},
-        {Field::app2000, &MW::app2000_dblclick},
-        {Field::CoName, &MW::CoName_DblClick},
-        {Field::CoAdd1, &MW::CoAdd1_DblClick},
-        {Field::CoAdd2, &MW::CoAdd2_DblClick},
-        {Field::CoPhone, &MW::CoPhone_DblClick},
-        {Field::CoFax, &MW::CoFax_DblClick},
-        {Field::CoURL, &MW::CoURL_DblClick},
-        {Field::CoContact, &MW::CoContact_DblClick},
-        {Field::CoEmail, &MW::CoEmail_DblClick},
-    };
-    ASSERT_EQ(std::size(cases), 33u);
     int n = 0;
-    for (const Case& c : cases) {
-        const std::string text = "value of " + std::string(app::FieldName(c.field)) + "\r\nline 2";
-        window.field(c.field) = text;
-        (app.*c.handler)();
+    for (const Field field : copying) {
+        const std::string text = "value of " + std::string(app::FieldName(field)) + "\r\nline 2";
+        window.field(field) = text;
+        app.CopyField(field);
         ++n;
-        EXPECT_EQ(window.clipboard, text) << app::FieldName(c.field);
+        EXPECT_EQ(window.clipboard, text) << app::FieldName(field);
         EXPECT_EQ(window.clipboardClears, n);
         EXPECT_EQ(window.minimizeCount, n);
-        // The same through the window's routing by field.
-        app.FieldDoubleClicked(c.field);
-        ++n;
-        EXPECT_EQ(window.clipboard, text);
     }
     // An empty field clears what the clipboard held.
     window.field(Field::appVer) = "";
-    app.appVer_DblClick();
+    app.CopyField(app::Field::appVer);
     EXPECT_EQ(window.clipboard, "");
     // The site box and the text pane have no copy.
     for (const Field f : {Field::SiteTech, Field::SiteNick, Field::Text1}) {
         window.field(f) = "not copied";
-        app.FieldDoubleClicked(f);
+        app.CopyField(f);
         EXPECT_EQ(window.clipboard, "");
     }
     EXPECT_TRUE(window.messages.empty());

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "AppWorld.h"
 #include "FakeWindow.h"
 #include "TempFolder.h"
 #include "app/BuildSettings.h"
-#include "app/MainWindow.h"
+#include "app/WindowController.h"
 #include "compose/Announcements.h"
 #include "store/FileNames.h"
 #include "store/ProgramRecord.h"
@@ -19,6 +20,7 @@ namespace pregonix::app {
 namespace {
 
 using compose::AnnouncementFields;
+using testing::AppWorld;
 using testing::FakeWindow;
 using testing::TempFolder;
 
@@ -135,29 +137,26 @@ std::vector<Format> Formats() {
 
 // One window with a program loaded in the fields and the client area away from the origin,
 // so a pane left at a default place shows.
-struct Env {
-    TempFolder tmp;
-    FakeWindow win{tmp.path()};
-    MainWindow mw{win, tmp.path()};
+struct Env : AppWorld {
     Env() {
-        win.clientArea = Rect{30, 345, 8100, 4600};
-        Show(win, Fixture());
-        mw.CurrentProgram = "Clip 2.1";
+        window.clientArea = Rect{30, 345, 8100, 4600};
+        Show(window, Fixture());
+        app.CurrentProgram = "Clip 2.1";
     }
     void ExpectMailMode() const {
-        for (int i = 0; i < kMenuCount; ++i) {
+        for (std::size_t i = 0; i < kMenuCount; ++i) {
             const Menu m = static_cast<Menu>(i);
             const bool locked = std::find(std::begin(kMailModeTitles), std::end(kMailModeTitles),
                                           m) != std::end(kMailModeTitles);
-            EXPECT_EQ(win.menu(m), !locked) << MenuName(m);
+            EXPECT_EQ(window.menu(m), !locked) << MenuName(m);
         }
-        EXPECT_TRUE(win.isVisible(Pane::Text1));
-        ASSERT_TRUE(win.rects.count(Pane::Text1));
-        EXPECT_EQ(win.rects.at(Pane::Text1), win.clientArea);
+        EXPECT_TRUE(window.isVisible(Pane::Text1));
+        ASSERT_TRUE(window.rects.count(Pane::Text1));
+        EXPECT_EQ(window.rects.at(Pane::Text1), window.clientArea);
     }
     bool AllMenusEnabled() const {
-        for (int i = 0; i < kMenuCount; ++i) {
-            if (!win.menu(static_cast<Menu>(i))) return false;
+        for (std::size_t i = 0; i < kMenuCount; ++i) {
+            if (!window.menu(static_cast<Menu>(i))) return false;
         }
         return true;
     }
@@ -167,23 +166,23 @@ TEST(Composers, EachFormatFillsThePaneWithItsTextExactly) {
     for (const Format& format : Formats()) {
         SCOPED_TRACE(format.name);
         Env env;
-        env.mw.MenuClicked(format.item);
-        const std::string& text = env.win.field(Field::Text1);
+        env.app.RunMenuCommand(format.item);
+        const std::string& text = env.window.field(Field::Text1);
         EXPECT_EQ(text, format.compose(Fixture()));
         const auto lines = Lines(text);
         ASSERT_GT(lines.size(), 2u);
         EXPECT_EQ(lines.front().substr(0, format.firstLine.size()), format.firstLine);
         EXPECT_EQ(lines.back(), format.lastLine);
         EXPECT_NE(text.substr(text.size() - 2), "\r\n");
-        EXPECT_TRUE(env.win.messages.empty());
+        EXPECT_TRUE(env.window.messages.empty());
         env.ExpectMailMode();
     }
 }
 
 TEST(Composers, UploadArchiveFileLineUsesTheWindowsFileName) {
     Env env;
-    env.mw.mu_mailtoSimtel_Click();
-    const auto lines = Lines(env.win.field(Field::Text1));
+    env.app.ComposeUploadArchiveAnnouncement();
+    const auto lines = Lines(env.window.field(Field::Text1));
     ASSERT_GT(lines.size(), 7u);
     EXPECT_EQ(lines[5], "CLIP21.ZIP      Clip: Clips things");
     EXPECT_EQ(lines[6], compose::kUploadRuler);
@@ -196,99 +195,96 @@ TEST(Composers, WithoutAProgramOnlyTheMessageShows) {
         for (const Format& format : Formats()) {
             SCOPED_TRACE(format.name);
             Env env;
-            env.mw.CurrentProgram = program;
-            env.win.field(Field::Text1) = "an earlier announcement";
-            env.mw.MenuClicked(format.item);
-            ASSERT_EQ(env.win.messages.size(), 1u);
-            EXPECT_EQ(env.win.lastMessage(),
+            env.app.CurrentProgram = program;
+            env.window.field(Field::Text1) = "an earlier announcement";
+            env.app.RunMenuCommand(format.item);
+            ASSERT_EQ(env.window.messages.size(), 1u);
+            EXPECT_EQ(env.window.lastMessage(),
                       (Message{"Select a program!", "Nothing to do", Buttons::Ok, Icon::Information,
                                DefaultButton::First}));
             EXPECT_TRUE(env.AllMenusEnabled());
-            EXPECT_FALSE(env.win.isVisible(Pane::Text1));
-            EXPECT_FALSE(env.win.rects.count(Pane::Text1));
-            EXPECT_EQ(env.win.field(Field::Text1), "an earlier announcement");
+            EXPECT_FALSE(env.window.isVisible(Pane::Text1));
+            EXPECT_FALSE(env.window.rects.count(Pane::Text1));
+            EXPECT_EQ(env.window.field(Field::Text1), "an earlier announcement");
         }
     }
 }
 
 TEST(Composers, ComposingOverAnyTextReplacesItWhole) {
     Env env;
-    env.win.field(Field::Text1) = "notes that were saved and closed\r\n";
-    env.mw.mu_mailcompose_Click();
-    EXPECT_EQ(env.win.field(Field::Text1), compose::ComposeOwnFormat(Fixture()));
+    env.window.field(Field::Text1) = "notes that were saved and closed\r\n";
+    env.app.ComposeOwnAnnouncement();
+    EXPECT_EQ(env.window.field(Field::Text1), compose::ComposeOwnFormat(Fixture()));
     // Again in the mail mode: the same text, not the text twice.
-    env.mw.mu_mailcompose_Click();
-    EXPECT_EQ(env.win.field(Field::Text1), compose::ComposeOwnFormat(Fixture()));
-    env.mw.mu_mailtoSimtel_Click();
-    EXPECT_EQ(env.win.field(Field::Text1),
+    env.app.ComposeOwnAnnouncement();
+    EXPECT_EQ(env.window.field(Field::Text1), compose::ComposeOwnFormat(Fixture()));
+    env.app.ComposeUploadArchiveAnnouncement();
+    EXPECT_EQ(env.window.field(Field::Text1),
               compose::ComposeUploadArchiveFormat(Fixture(), settings::UploadArchiveName));
     env.ExpectMailMode();
 }
 
 TEST(Composers, CloseHidesThePaneKeepsItsTextAndEnablesTheMenus) {
     Env env;
-    env.mw.mu_mailtoNewestShareware_Click();
-    const std::string composed = env.win.field(Field::Text1);
-    env.mw.MenuClicked(Menu::mu_emailclose);
-    EXPECT_FALSE(env.win.isVisible(Pane::Text1));
-    EXPECT_EQ(env.win.field(Field::Text1), composed);
+    env.app.ComposeNewReleasesAnnouncement();
+    const std::string composed = env.window.field(Field::Text1);
+    env.app.RunMenuCommand(Menu::mu_emailclose);
+    EXPECT_FALSE(env.window.isVisible(Pane::Text1));
+    EXPECT_EQ(env.window.field(Field::Text1), composed);
     EXPECT_TRUE(env.AllMenusEnabled());
-    EXPECT_TRUE(env.win.messages.empty());
+    EXPECT_TRUE(env.window.messages.empty());
 
     // Composing after a resize covers the new client area with fresh text.
-    env.win.clientArea = Rect{0, 300, 6000, 3000};
-    env.win.field(Field::CoName) = "Other Co";
-    env.mw.mu_mailcompose_Click();
+    env.window.clientArea = Rect{0, 300, 6000, 3000};
+    env.window.field(Field::CoName) = "Other Co";
+    env.app.ComposeOwnAnnouncement();
     AnnouncementFields f = Fixture();
     f.CoName = "Other Co";
-    EXPECT_EQ(env.win.field(Field::Text1), compose::ComposeOwnFormat(f));
+    EXPECT_EQ(env.window.field(Field::Text1), compose::ComposeOwnFormat(f));
     env.ExpectMailMode();
 }
 
 TEST(Composers, CloseTestsNothing) {
     Env env;
-    env.mw.CurrentProgram.clear();
-    env.win.field(Field::Text1) = "whatever the pane held";
-    env.mw.mu_emailclose_Click();
-    EXPECT_FALSE(env.win.isVisible(Pane::Text1));
-    EXPECT_EQ(env.win.field(Field::Text1), "whatever the pane held");
+    env.app.CurrentProgram.clear();
+    env.window.field(Field::Text1) = "whatever the pane held";
+    env.app.CloseAnnouncement();
+    EXPECT_FALSE(env.window.isVisible(Pane::Text1));
+    EXPECT_EQ(env.window.field(Field::Text1), "whatever the pane held");
     EXPECT_TRUE(env.AllMenusEnabled());
-    EXPECT_TRUE(env.win.messages.empty());
+    EXPECT_TRUE(env.window.messages.empty());
 }
 
 // A program file with the fixture's texts, loaded through the file list.
 void LoadFromFile(Env& env, std::int16_t status) {
-    store::ProgramRecord record = store::EmptyProgramRecord();
-    store::WindowTexts texts;
-    for (int i = 0; i < kProgramFieldCount; ++i) texts[i] = env.win.FieldText(ProgramField(i));
-    store::TakeWindowTexts(record, texts);
+    store::ProgramRecord record = WithProgramTexts(store::EmptyProgramRecord(), env.window.fields);
     record.status = status;
     const std::string file = store::ProgramFileName("Clip", "2.1");
-    env.tmp.Write(file, store::EncodeProgramRecord(record));
-    env.mw.CurrentProgram.clear();
-    env.win.RefreshFiles();
-    ASSERT_TRUE(env.win.SelectFile(file));
-    env.mw.File1_Click();
-    ASSERT_EQ(env.mw.CurrentProgram, "Clip 2.1");
+    env.folder.Write(file, store::EncodeProgramRecord(record));
+    env.app.CurrentProgram.clear();
+    env.app.RefreshProgramFiles();
+    ASSERT_TRUE(env.window.SelectFile(file));
+    env.app.LoadSelectedProgram();
+    ASSERT_EQ(env.app.CurrentProgram, "Clip 2.1");
 }
 
 TEST(Composers, UnsavedEditsInTheFieldsAreUsed) {
     Env env;
     LoadFromFile(env, 0);
-    const std::string stored = env.tmp.Read("Clip_2.1._PI");
-    env.win.field(Field::app80) = "Edited, not saved.";
-    env.win.field(Field::CoEmail) = "";
-    env.mw.mu_mailcompose_Click();
+    const std::string stored = env.folder.Read("Clip_2.1._PI");
+    env.window.field(Field::app80) = "Edited, not saved.";
+    env.window.field(Field::CoEmail) = "";
+    env.app.ComposeOwnAnnouncement();
     AnnouncementFields f = Fixture();
     // Loading shows the stored texts trimmed.
     f.appFileName = "CLIP21.ZIP";
     f.app45 = "Clips things";
     f.app80 = "Edited, not saved.";
     f.CoEmail = "";
-    EXPECT_EQ(env.win.field(Field::Text1), compose::ComposeOwnFormat(f));
-    EXPECT_EQ(Lines(env.win.field(Field::Text1))[1], "Edited, not saved.");
-    EXPECT_EQ(Lines(env.win.field(Field::Text1))[10], "Contact EMail:");
-    EXPECT_EQ(env.tmp.Read("Clip_2.1._PI"), stored);  // composing writes nothing
+    EXPECT_EQ(env.window.field(Field::Text1), compose::ComposeOwnFormat(f));
+    EXPECT_EQ(Lines(env.window.field(Field::Text1))[1], "Edited, not saved.");
+    EXPECT_EQ(Lines(env.window.field(Field::Text1))[10], "Contact EMail:");
+    EXPECT_EQ(env.folder.Read("Clip_2.1._PI"), stored);  // composing writes nothing
 }
 
 // Closing a pane enables the titles its mode disabled, whatever the status; the record items
@@ -296,31 +292,31 @@ TEST(Composers, UnsavedEditsInTheFieldsAreUsed) {
 TEST(Composers, ClosingForARetiredProgramEnablesTitlesButNotTheRecordItems) {
     Env env;
     LoadFromFile(env, 1);
-    ASSERT_EQ(env.win.appStat, "RETIRED");
-    ASSERT_FALSE(env.win.menu(Menu::mu_selectsite));
-    ASSERT_FALSE(env.win.menu(Menu::mu_email));
+    ASSERT_EQ(env.window.appStat, "RETIRED");
+    ASSERT_FALSE(env.window.menu(Menu::mu_selectsite));
+    ASSERT_FALSE(env.window.menu(Menu::mu_email));
 
-    env.mw.mu_emailclose_Click();
-    EXPECT_TRUE(env.win.menu(Menu::mu_selectsite));
+    env.app.CloseAnnouncement();
+    EXPECT_TRUE(env.window.menu(Menu::mu_selectsite));
     // The mail window never disables its own title, so closing it does not enable it either.
-    EXPECT_FALSE(env.win.menu(Menu::mu_email));
-    EXPECT_FALSE(env.win.menu(Menu::mu_history_success));
-    EXPECT_FALSE(env.win.menu(Menu::mu_history_failure));
+    EXPECT_FALSE(env.window.menu(Menu::mu_email));
+    EXPECT_FALSE(env.window.menu(Menu::mu_history_success));
+    EXPECT_FALSE(env.window.menu(Menu::mu_history_failure));
 
     // The text pane opened and closed through the notes brings Email Editor back.
-    env.mw.mu_opennotes_Click();
-    env.mw.mu_savenotes_Click();
-    EXPECT_TRUE(env.win.menu(Menu::mu_selectsite));
-    EXPECT_TRUE(env.win.menu(Menu::mu_email));
-    EXPECT_FALSE(env.win.menu(Menu::mu_history_success));
-    EXPECT_FALSE(env.win.menu(Menu::mu_history_failure));
+    env.app.OpenNotes();
+    env.app.SaveNotes();
+    EXPECT_TRUE(env.window.menu(Menu::mu_selectsite));
+    EXPECT_TRUE(env.window.menu(Menu::mu_email));
+    EXPECT_FALSE(env.window.menu(Menu::mu_history_success));
+    EXPECT_FALSE(env.window.menu(Menu::mu_history_failure));
 
-    env.mw.mu_mailcompose_Click();
-    env.mw.mu_emailclose_Click();
-    EXPECT_TRUE(env.win.menu(Menu::mu_selectsite));
-    EXPECT_TRUE(env.win.menu(Menu::mu_email));
-    EXPECT_FALSE(env.win.menu(Menu::mu_history_success));
-    EXPECT_FALSE(env.win.menu(Menu::mu_history_failure));
+    env.app.ComposeOwnAnnouncement();
+    env.app.CloseAnnouncement();
+    EXPECT_TRUE(env.window.menu(Menu::mu_selectsite));
+    EXPECT_TRUE(env.window.menu(Menu::mu_email));
+    EXPECT_FALSE(env.window.menu(Menu::mu_history_success));
+    EXPECT_FALSE(env.window.menu(Menu::mu_history_failure));
 }
 
 }  // namespace

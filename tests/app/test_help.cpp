@@ -4,65 +4,63 @@
 #include <string>
 #include <vector>
 
+#include "AppWorld.h"
 #include "FakeWindow.h"
 #include "TempFolder.h"
 #include "app/BuildSettings.h"
-#include "app/MainWindow.h"
 #include "app/PaneModes.h"
+#include "app/WindowController.h"
 
 namespace pregonix::app {
 namespace {
 
+using testing::AppWorld;
 using testing::FakeWindow;
 using testing::TempFolder;
 
 constexpr const char* kVersionLine = "Pregonix - v.2.1, release #1, March 1, 2000";
 
-struct Env {
-    TempFolder tmp;
-    FakeWindow win{tmp.path()};
-    MainWindow mw{win, tmp.path()};
-};
+using Env = AppWorld;
 
 using Started = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
 TEST(Help, ContentsStartsTheViewerWithTheHelpFileAlone) {
     Env env;
-    env.mw.MenuClicked(Menu::mu_helpContents);
-    EXPECT_EQ(env.win.processes, (Started{{settings::HelpViewer, {"pregonix.hlp"}}}));
-    EXPECT_TRUE(env.win.messages.empty());
+    env.app.RunMenuCommand(Menu::mu_helpContents);
+    EXPECT_EQ(env.window.processes, (Started{{settings::HelpViewer, {"pregonix.hlp"}}}));
+    EXPECT_TRUE(env.window.messages.empty());
     // Nothing is kept of the first start: a second choice starts the viewer again.
-    env.mw.mu_helpContents_Click();
-    EXPECT_EQ(env.win.processes.size(), 2u);
-    EXPECT_EQ(env.win.processes[1], env.win.processes[0]);
+    env.app.ShowHelpContents();
+    EXPECT_EQ(env.window.processes.size(), 2u);
+    EXPECT_EQ(env.window.processes[1], env.window.processes[0]);
 }
 
 TEST(Help, AViewerThatCannotStartIsReportedAndPregonixGoesOn) {
     Env env;
-    env.win.processStartSucceeds = false;
-    const auto menus = env.win.menus;
-    env.mw.mu_helpContents_Click();
-    ASSERT_EQ(env.win.messages.size(), 1u);
-    const Message& message = env.win.lastMessage();
+    env.window.processStartSucceeds = false;
+    const auto menus = env.window.menus;
+    env.app.ShowHelpContents();
+    ASSERT_EQ(env.window.messages.size(), 1u);
+    const Message& message = env.window.lastMessage();
     EXPECT_NE(message.text.find(settings::HelpViewer), std::string::npos) << message.text;
     EXPECT_NE(message.text.find("could not be started"), std::string::npos) << message.text;
     EXPECT_EQ(message.buttons, Buttons::Ok);
-    EXPECT_EQ(env.win.menus, menus);
+    EXPECT_EQ(env.window.menus, menus);
 
     // Still working: the other commands run, and a viewer that starts later is used.
-    env.mw.mu_helpAbout_Click();
-    EXPECT_EQ(env.win.messages.size(), 2u);
-    env.win.processStartSucceeds = true;
-    env.mw.mu_helpContents_Click();
-    EXPECT_EQ(env.win.processes.size(), 2u);
-    EXPECT_EQ(env.win.messages.size(), 2u);
+    env.app.ShowAbout();
+    EXPECT_EQ(env.window.messages.size(), 2u);
+    env.window.processStartSucceeds = true;
+    env.app.ShowHelpContents();
+    EXPECT_EQ(env.window.processes.size(), 2u);
+    EXPECT_EQ(env.window.messages.size(), 2u);
 }
 
 TEST(Help, AboutShowsTheVersionLineAndTheMakersNotice) {
     Env env;
-    env.mw.MenuClicked(Menu::mu_helpAbout);
-    ASSERT_EQ(env.win.messages.size(), 1u);
-    const Message& message = env.win.lastMessage();
+    env.app.RunMenuCommand(Menu::mu_helpAbout);
+    ASSERT_EQ(env.window.messages.size(), 1u);
+    const Message& message = env.window.lastMessage();
     EXPECT_EQ(message.title, "");
     EXPECT_EQ(message.icon, Icon::None);
     EXPECT_EQ(message.buttons, Buttons::Ok);
@@ -82,52 +80,52 @@ TEST(Help, AboutChangesNothingInAnyMode) {
     };
     const Case cases[] = {
         {"normal, no program", [](Env&) {}},
-        {"notes open", [](Env& e) { e.mw.mu_opennotes_Click(); }},
+        {"notes open", [](Env& e) { e.app.OpenNotes(); }},
         {"announcement shown",
          [](Env& e) {
-             e.mw.CurrentProgram = "Clip 2.1";
-             e.mw.mu_mailcompose_Click();
+             e.app.CurrentProgram = "Clip 2.1";
+             e.app.ComposeOwnAnnouncement();
          }},
         {"retired program",
          [](Env& e) {
-             e.mw.CurrentProgram = "Clip 2.1";
-             ApplyProgramStatus(e.win, 1);
+             e.app.CurrentProgram = "Clip 2.1";
+             ApplyProgramStatus(e.window, 1);
          }},
         {"site list shown",
          [](Env& e) {
-             EnterPaneMode(e.win, PaneMode::SubmissionList);
-             ShowPaneOverClientArea(e.win, Pane::List1);
+             EnterPaneMode(e.window, PaneMode::SubmissionList);
+             ShowPaneOverClientArea(e.window, Pane::List1);
          }},
         {"distribution record shown",
          [](Env& e) {
-             EnterPaneMode(e.win, PaneMode::DistributionRecord);
-             ShowPaneOverClientArea(e.win, Pane::Text1);
+             EnterPaneMode(e.window, PaneMode::DistributionRecord);
+             ShowPaneOverClientArea(e.window, Pane::Text1);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Env env;
         c.setUp(env);
-        const auto menus = env.win.menus;
-        const auto visible = env.win.visible;
-        const auto rects = env.win.rects;
-        const auto fields = env.win.fields;
-        const auto caption = env.win.caption;
-        const bool notesOpen = env.mw.NotesOpen();
-        const std::size_t messages = env.win.messages.size();
+        const auto menus = env.window.menus;
+        const auto visible = env.window.visible;
+        const auto rects = env.window.rects;
+        const auto fields = env.window.fields;
+        const auto caption = env.window.caption;
+        const bool notesOpen = env.app.NotesOpen;
+        const std::size_t messages = env.window.messages.size();
 
-        env.mw.mu_helpAbout_Click();
+        env.app.ShowAbout();
 
-        ASSERT_EQ(env.win.messages.size(), messages + 1);
-        EXPECT_EQ(env.win.lastMessage().text.substr(0, std::string(kVersionLine).size() + 2),
+        ASSERT_EQ(env.window.messages.size(), messages + 1);
+        EXPECT_EQ(env.window.lastMessage().text.substr(0, std::string(kVersionLine).size() + 2),
                   std::string(kVersionLine) + "\r\n");
-        EXPECT_EQ(env.win.menus, menus);
-        EXPECT_EQ(env.win.visible, visible);
-        EXPECT_EQ(env.win.rects, rects);
-        EXPECT_EQ(env.win.fields, fields);
-        EXPECT_EQ(env.win.caption, caption);
-        EXPECT_EQ(env.mw.NotesOpen(), notesOpen);
-        EXPECT_TRUE(env.win.processes.empty());
+        EXPECT_EQ(env.window.menus, menus);
+        EXPECT_EQ(env.window.visible, visible);
+        EXPECT_EQ(env.window.rects, rects);
+        EXPECT_EQ(env.window.fields, fields);
+        EXPECT_EQ(env.window.caption, caption);
+        EXPECT_EQ(env.app.NotesOpen, notesOpen);
+        EXPECT_TRUE(env.window.processes.empty());
     }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
+#include "AppTest.h"
 #include "FaultInjection.h"
 #include "store/SiteList.h"
 
@@ -23,12 +23,12 @@ constexpr Menu kRecordDisables[] = {Menu::mu_programs,  Menu::mu_selectsite,  Me
 const std::string kDeg = "\xB0";
 
 struct Outcome {
-    void (app::MainWindow::*command)();
+    void (app::WindowController::*command)();
     std::string title, code;
 };
 const Outcome kOutcomes[] = {
-    {&app::MainWindow::mu_history_success_Click, "Record Successfull Submission", "OK"},
-    {&app::MainWindow::mu_history_failure_Click, "Record Failed / Passed Over Submission", "NO"},
+    {&app::WindowController::RecordSuccess, "Record Successfull Submission", "OK"},
+    {&app::WindowController::RecordFailure, "Record Failed / Passed Over Submission", "NO"},
 };
 
 class HistoryTest : public AppTest {
@@ -49,24 +49,17 @@ class HistoryTest : public AppTest {
     void PickFrom(const std::string& venue, const std::string& site) {
         folder.Write(venue + ".lst", store::EncodeSiteRecord({site, "Site"}));
         if (venue == "web") {
-            app.mu_listwebs_Click();
+            app.ShowPendingWebSites();
         } else {
-            app.mu_listemails_Click();
+            app.ShowPendingMailSites();
         }
         ASSERT_TRUE(window.SelectListLine(site + " " + kDeg + " Site"));
-        app.List1_DblClick();
+        app.PickSite();
         window.messages.clear();
     }
     app::Message Nothing(const std::string& text) {
         return {text, "Nothing to do", app::Buttons::Ok, app::Icon::Information,
                 app::DefaultButton::First};
-    }
-    void ExpectFailureNaming(const std::string& file, const std::string& reason) {
-        ASSERT_FALSE(window.messages.empty());
-        const app::Message& box = window.lastMessage();
-        EXPECT_EQ(box.icon, app::Icon::Critical);
-        EXPECT_NE(box.text.find(file), std::string::npos) << box.text;
-        EXPECT_NE(box.text.find(reason), std::string::npos) << box.text;
     }
 };
 
@@ -129,17 +122,17 @@ TEST_F(HistoryTest, TheLetterFollowsTheListOpenedLastAndTheSiteLeavesTheNextList
     LoadWidget();
     folder.Write("web.lst", store::EncodeSiteRecord({"http://a.example", "A"}) +
                                 store::EncodeSiteRecord({"http://b.example", "B"}));
-    app.mu_listwebs_Click();
+    app.ShowPendingWebSites();
     ASSERT_TRUE(window.SelectListLine("http://a.example " + kDeg + " A"));
-    app.List1_DblClick();
-    app.mu_maintEmail_Click();  // maintenance of the other list before recording
-    app.mu_maintClose_Click();
+    app.PickSite();
+    app.MaintainMailList();  // maintenance of the other list before recording
+    app.CloseMaintenance();
     window.today = {2001, 12, 9};
     window.answers.push_back(Answer::Yes);
-    app.mu_history_success_Click();
+    app.RecordSuccess();
     EXPECT_EQ(folder.Read("Widget 1.2.hst"), "OK M 12/09/01: http://a.example \r\n");
 
-    app.mu_listwebs_Click();
+    app.ShowPendingWebSites();
     EXPECT_EQ(window.list, std::vector<std::string>{"http://b.example " + kDeg + " B"});
 }
 
@@ -147,9 +140,9 @@ TEST_F(HistoryTest, ACommaInTheAddressIsWrittenWholeAndNeverLeavesTheList) {
     LoadWidget();
     PickFrom("web", "a,b");
     window.answers.push_back(Answer::Yes);
-    app.mu_history_success_Click();
+    app.RecordSuccess();
     EXPECT_EQ(folder.Read("Widget 1.2.hst"), "OK W 03/01/00: a,b \r\n");
-    app.mu_listwebs_Click();
+    app.ShowPendingWebSites();
     EXPECT_EQ(window.list, std::vector<std::string>{"a,b " + kDeg + " Site"});
 }
 
@@ -164,17 +157,17 @@ TEST_F(HistoryTest, AFailedAppendKeepsTheHistoryAndTheSite) {
         window.answers.push_back(Answer::Yes);
         {
             ScopedFault fault(store::faults::Step::Append, 0, {error, 7});
-            app.mu_history_success_Click();
+            app.RecordSuccess();
             EXPECT_TRUE(fault.Fired());
         }
         ASSERT_EQ(window.messages.size(), 2u);  // the question, then the failure
-        ExpectFailureNaming("Widget 1.2.hst", std::strerror(error));
+        EXPECT_TRUE(OneFailureNaming(window, "Widget 1.2.hst", std::strerror(error)));
         EXPECT_EQ(folder.Read("Widget 1.2.hst"), earlier);
         EXPECT_EQ(app.CurrentSite, "http://a.example ");
         EXPECT_EQ(window.caption, "Widget 1.2 -> http://a.example");
     }
     window.answers.push_back(Answer::Yes);
-    app.mu_history_success_Click();
+    app.RecordSuccess();
     EXPECT_EQ(folder.Read("Widget 1.2.hst"), earlier + "OK W 03/01/00: http://a.example \r\n");
 }
 
@@ -186,21 +179,21 @@ TEST_F(HistoryTest, AProgramThatCannotNameAHistoryIsRefusedBeforeTheQuestion) {
         window.messages.clear();
         (app.*o.command)();
         ASSERT_EQ(window.messages.size(), 1u);
-        ExpectFailureNaming("Wid*get 1.2.hst", "may not hold");
+        EXPECT_TRUE(OneFailureNaming(window, "Wid*get 1.2.hst", "may not hold"));
         EXPECT_EQ(app.CurrentSite, "http://a.example ");
     }
     EXPECT_EQ(window.unscriptedQuestions, 0);
 
     window.messages.clear();
-    app.mu_history_show_Click();
+    app.ShowDistributionRecord();
     ASSERT_EQ(window.messages.size(), 1u);
-    ExpectFailureNaming("Wid*get 1.2.hst", "may not hold");
+    EXPECT_TRUE(OneFailureNaming(window, "Wid*get 1.2.hst", "may not hold"));
     EXPECT_FALSE(window.isVisible(Pane::Text1));
 }
 
 TEST_F(HistoryTest, RecordWithoutAProgramSaysSoAndChangesNothing) {
     const std::string text = window.field(Field::Text1);
-    app.mu_history_show_Click();
+    app.ShowDistributionRecord();
     EXPECT_EQ(window.messages,
               (std::vector<app::Message>{{"select a program", "", app::Buttons::Ok, app::Icon::None,
                                           app::DefaultButton::First}}));
@@ -223,7 +216,7 @@ const std::string kRecordHead =
 
 TEST_F(HistoryTest, TheRecordOfAProgramWithoutHistory) {
     LoadWidget();
-    app.mu_history_show_Click();
+    app.ShowDistributionRecord();
     EXPECT_EQ(window.field(Field::Text1),
               kRecordHead +
                   "\r\nSuccessful website submissions: \r\n"
@@ -253,7 +246,7 @@ TEST_F(HistoryTest, TheRecordSortsEveryLineIntoItsSectionInFileOrder) {
                  "OK W 03/07/00: http://one.example \r\n");
     // Unsaved edits show; the title keeps the program as loaded.
     window.field(Field::appName) = "Widget Renamed";
-    app.mu_history_show_Click();
+    app.ShowDistributionRecord();
     std::string head = kRecordHead;
     head.replace(head.find("Program Name:Widget"), 19, "Program Name:Widget Renamed");
     const std::string expected = head +
@@ -271,19 +264,19 @@ TEST_F(HistoryTest, TheRecordSortsEveryLineIntoItsSectionInFileOrder) {
 
     // Shown again, it is rebuilt, not appended to; recording meanwhile shows on the next display.
     PickFrom("mail", "late@example.com");
-    app.mu_history_show_Click();
+    app.ShowDistributionRecord();
     EXPECT_EQ(window.field(Field::Text1), expected);
     window.answers.push_back(Answer::Yes);
-    app.mu_history_failure_Click();
+    app.RecordFailure();
     EXPECT_EQ(window.field(Field::Text1), expected);
-    app.mu_history_show_Click();
+    app.ShowDistributionRecord();
     EXPECT_EQ(window.field(Field::Text1), expected + "\r\n03/01/00: late@example.com");
 }
 
 TEST_F(HistoryTest, CloseRecordEmptiesAndHidesThePaneAndEnablesTheSixMenus) {
     LoadWidget();
-    app.mu_history_show_Click();
-    app.mu_history_closerecord_Click();
+    app.ShowDistributionRecord();
+    app.CloseDistributionRecord();
     EXPECT_EQ(window.field(Field::Text1), "");
     EXPECT_FALSE(window.isVisible(Pane::Text1));
     for (const Menu m : kRecordDisables) EXPECT_TRUE(window.menu(m)) << app::MenuName(m);
@@ -293,21 +286,21 @@ TEST_F(HistoryTest, CloseRecordEmptiesAndHidesThePaneAndEnablesTheSixMenus) {
 TEST_F(HistoryTest, ARetiredProgramKeepsItsRecordItemsDisabledWhenPanesClose) {
     LoadWidget();
     window.answers.push_back(Answer::Yes);
-    app.mu_Retire_Click();
+    app.RetireProgram();
     ASSERT_FALSE(window.menu(Menu::mu_history_success));
     ASSERT_FALSE(window.menu(Menu::mu_selectsite));
     struct Case {
         const char* pane;
-        void (app::MainWindow::*open)();
-        void (app::MainWindow::*close)();
+        void (app::WindowController::*open)();
+        void (app::WindowController::*close)();
     };
     const Case cases[] = {
-        {"distribution record", &app::MainWindow::mu_history_show_Click,
-         &app::MainWindow::mu_history_closerecord_Click},
-        {"site list maintenance", &app::MainWindow::mu_maintWeb_Click,
-         &app::MainWindow::mu_maintClose_Click},
-        {"site list for submission", &app::MainWindow::mu_listwebs_Click,
-         &app::MainWindow::mu_closeLists_Click},
+        {"distribution record", &app::WindowController::ShowDistributionRecord,
+         &app::WindowController::CloseDistributionRecord},
+        {"site list maintenance", &app::WindowController::MaintainWebList,
+         &app::WindowController::CloseMaintenance},
+        {"site list for submission", &app::WindowController::ShowPendingWebSites,
+         &app::WindowController::CloseSiteList},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pane);
@@ -321,9 +314,9 @@ TEST_F(HistoryTest, ARetiredProgramKeepsItsRecordItemsDisabledWhenPanesClose) {
     EXPECT_TRUE(window.menu(Menu::mu_email));
 
     window.answers.clear();
-    app.mu_reactivate_Click();
-    app.mu_history_show_Click();
-    app.mu_history_closerecord_Click();
+    app.ReactivateProgram();
+    app.ShowDistributionRecord();
+    app.CloseDistributionRecord();
     EXPECT_TRUE(window.menu(Menu::mu_history_success));
     EXPECT_TRUE(window.menu(Menu::mu_history_failure));
 }
@@ -331,9 +324,9 @@ TEST_F(HistoryTest, ARetiredProgramKeepsItsRecordItemsDisabledWhenPanesClose) {
 TEST_F(HistoryTest, AHistoryThatCannotBeReadShowsNoRecord) {
     LoadWidget();
     std::filesystem::create_directory(folder.path() / "Widget 1.2.hst");
-    app.mu_history_show_Click();
+    app.ShowDistributionRecord();
     ASSERT_EQ(window.messages.size(), 1u);
-    ExpectFailureNaming("Widget 1.2.hst", "not a regular file");
+    EXPECT_TRUE(OneFailureNaming(window, "Widget 1.2.hst", "not a regular file"));
     EXPECT_FALSE(window.isVisible(Pane::Text1));
     for (const Menu m : kRecordDisables) EXPECT_TRUE(window.menu(m)) << app::MenuName(m);
 }

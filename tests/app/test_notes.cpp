@@ -7,15 +7,17 @@
 #include <iterator>
 #include <string>
 
+#include "AppWorld.h"
 #include "FakeWindow.h"
 #include "FaultInjection.h"
 #include "TempFolder.h"
-#include "app/MainWindow.h"
+#include "app/WindowController.h"
 #include "store/FaultSeam.h"
 
 namespace pregonix::app {
 namespace {
 
+using testing::AppWorld;
 using testing::FakeWindow;
 using testing::Hex;
 using testing::ScopedFault;
@@ -24,62 +26,59 @@ using testing::TempFolder;
 constexpr Menu kNotesModeTitles[] = {Menu::mu_programs,  Menu::mu_selectsite,  Menu::mu_history,
                                      Menu::mu_sitemaint, Menu::mu_companyinfo, Menu::mu_email};
 
-struct Env {
-    TempFolder tmp;
-    FakeWindow win{tmp.path()};
-    MainWindow mw{win, tmp.path()};
-    Env() { win.clientArea = Rect{30, 345, 8100, 4600}; }
+struct Env : AppWorld {
+    Env() { window.clientArea = Rect{30, 345, 8100, 4600}; }
 
-    std::string& pane() { return win.field(Field::Text1); }
+    std::string& pane() { return window.field(Field::Text1); }
     void Cycle() {
-        mw.MenuClicked(Menu::mu_opennotes);
-        mw.MenuClicked(Menu::mu_savenotes);
+        app.RunMenuCommand(Menu::mu_opennotes);
+        app.RunMenuCommand(Menu::mu_savenotes);
     }
     void ExpectNotesMode() const {
-        for (int i = 0; i < kMenuCount; ++i) {
+        for (std::size_t i = 0; i < kMenuCount; ++i) {
             const Menu m = static_cast<Menu>(i);
             const bool locked = std::find(std::begin(kNotesModeTitles), std::end(kNotesModeTitles),
                                           m) != std::end(kNotesModeTitles);
-            EXPECT_EQ(win.menu(m), !locked) << MenuName(m);
+            EXPECT_EQ(window.menu(m), !locked) << MenuName(m);
         }
-        EXPECT_TRUE(win.isVisible(Pane::Text1));
-        ASSERT_TRUE(win.rects.count(Pane::Text1));
-        EXPECT_EQ(win.rects.at(Pane::Text1), win.clientArea);
-        EXPECT_TRUE(mw.NotesOpen());
+        EXPECT_TRUE(window.isVisible(Pane::Text1));
+        ASSERT_TRUE(window.rects.count(Pane::Text1));
+        EXPECT_EQ(window.rects.at(Pane::Text1), window.clientArea);
+        EXPECT_TRUE(app.NotesOpen);
     }
     void ExpectNormalMode() const {
-        for (int i = 0; i < kMenuCount; ++i) {
-            EXPECT_TRUE(win.menu(static_cast<Menu>(i))) << MenuName(static_cast<Menu>(i));
+        for (std::size_t i = 0; i < kMenuCount; ++i) {
+            EXPECT_TRUE(window.menu(static_cast<Menu>(i))) << MenuName(static_cast<Menu>(i));
         }
-        EXPECT_FALSE(win.isVisible(Pane::Text1));
-        EXPECT_FALSE(mw.NotesOpen());
+        EXPECT_FALSE(window.isVisible(Pane::Text1));
+        EXPECT_FALSE(app.NotesOpen);
     }
 };
 
 TEST(Notes, FirstUseCreatesAnEmptyFileAndSavesOneLineEnd) {
     Env env;
     env.pane() = "the pane's earlier text";
-    env.mw.MenuClicked(Menu::mu_opennotes);
-    ASSERT_TRUE(env.tmp.Exists("notes.txt"));
-    EXPECT_EQ(env.tmp.Read("notes.txt"), "");
+    env.app.RunMenuCommand(Menu::mu_opennotes);
+    ASSERT_TRUE(env.folder.Exists("notes.txt"));
+    EXPECT_EQ(env.folder.Read("notes.txt"), "");
     EXPECT_EQ(env.pane(), "");
     env.ExpectNotesMode();
 
-    env.mw.MenuClicked(Menu::mu_savenotes);
-    EXPECT_EQ(Hex(env.tmp.Read("notes.txt")), "0d0a");
+    env.app.RunMenuCommand(Menu::mu_savenotes);
+    EXPECT_EQ(Hex(env.folder.Read("notes.txt")), "0d0a");
     EXPECT_EQ(env.pane(), "");  // hidden, not cleared
     env.ExpectNormalMode();
-    EXPECT_EQ(env.tmp.Listing(), "notes.txt\n");
-    EXPECT_TRUE(env.win.messages.empty());
+    EXPECT_EQ(env.folder.Listing(), "company.dat\nnotes.txt\n");
+    EXPECT_TRUE(env.window.messages.empty());
 }
 
 TEST(Notes, TypedLinesAreSavedWithOneLineEndAdded) {
     Env env;
-    env.mw.mu_opennotes_Click();
+    env.app.OpenNotes();
     env.pane() = "one\r\ntwo";
-    env.mw.mu_savenotes_Click();
-    EXPECT_EQ(env.tmp.Read("notes.txt"), "one\r\ntwo\r\n");
-    EXPECT_EQ(env.tmp.Read("notes.txt").size(), 10u);
+    env.app.SaveNotes();
+    EXPECT_EQ(env.folder.Read("notes.txt"), "one\r\ntwo\r\n");
+    EXPECT_EQ(env.folder.Read("notes.txt").size(), 10u);
 }
 
 TEST(Notes, OpenShowsTheFileExactlyAndEachCycleAddsOneLineEnd) {
@@ -87,33 +86,33 @@ TEST(Notes, OpenShowsTheFileExactlyAndEachCycleAddsOneLineEnd) {
     // Bytes the pane must not convert: a lone LF, a byte above 0x7F, NUL, blank lines,
     // blanks at the ends and the line ends of earlier saves.
     const std::string stored = std::string("  caf\xE9\nlone LF\r\n\r\nNUL:") + '\0' + " end  \r\n";
-    env.tmp.Write("notes.txt", stored);
-    env.mw.mu_opennotes_Click();
+    env.folder.Write("notes.txt", stored);
+    env.app.OpenNotes();
     EXPECT_EQ(Hex(env.pane()), Hex(stored));
-    env.mw.mu_savenotes_Click();
-    EXPECT_EQ(Hex(env.tmp.Read("notes.txt")), Hex(stored + "\r\n"));
+    env.app.SaveNotes();
+    EXPECT_EQ(Hex(env.folder.Read("notes.txt")), Hex(stored + "\r\n"));
 
-    env.tmp.Write("notes.txt", "abc\r\n");
+    env.folder.Write("notes.txt", "abc\r\n");
     env.Cycle();
-    EXPECT_EQ(env.tmp.Read("notes.txt"), "abc\r\n\r\n");
+    EXPECT_EQ(env.folder.Read("notes.txt"), "abc\r\n\r\n");
     env.Cycle();
     env.Cycle();
-    EXPECT_EQ(env.tmp.Read("notes.txt"), "abc\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(env.folder.Read("notes.txt"), "abc\r\n\r\n\r\n\r\n");
 }
 
 TEST(Notes, ThreeCyclesFromNothingLeaveThreeLineEnds) {
     Env env;
     for (int i = 0; i < 3; ++i) env.Cycle();
-    EXPECT_EQ(env.tmp.Read("notes.txt"), "\r\n\r\n\r\n");
+    EXPECT_EQ(env.folder.Read("notes.txt"), "\r\n\r\n\r\n");
     env.ExpectNormalMode();
 }
 
 TEST(Notes, ALoadedProgramMakesNoDifference) {
     Env env;
-    env.mw.CurrentProgram = "Clip 2.1";
-    env.tmp.Write("notes.txt", "x");
+    env.app.CurrentProgram = "Clip 2.1";
+    env.folder.Write("notes.txt", "x");
     env.Cycle();
-    EXPECT_EQ(env.tmp.Read("notes.txt"), "x\r\n");
+    EXPECT_EQ(env.folder.Read("notes.txt"), "x\r\n");
 }
 
 // "Close/Save notes" outside the notes mode: after each of these the pane holds something
@@ -133,41 +132,41 @@ TEST(Notes, SaveOutsideTheNotesModeChangesNothing) {
         {"while an announcement is shown",
          [](Env& e) {
              e.Cycle();
-             e.mw.CurrentProgram = "Clip 2.1";
-             e.mw.mu_mailcompose_Click();
+             e.app.CurrentProgram = "Clip 2.1";
+             e.app.ComposeOwnAnnouncement();
          }},
         {"after an announcement was closed",
          [](Env& e) {
              e.Cycle();
-             e.mw.CurrentProgram = "Clip 2.1";
-             e.mw.mu_mailtoSimtel_Click();
-             e.mw.mu_emailclose_Click();
+             e.app.CurrentProgram = "Clip 2.1";
+             e.app.ComposeUploadArchiveAnnouncement();
+             e.app.CloseAnnouncement();
          }},
     };
     for (const bool fileExists : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (fileExists ? ", file present" : ", no file"));
             Env env;
-            if (fileExists) env.tmp.Write("notes.txt", "keep me\r\n");
+            if (fileExists) env.folder.Write("notes.txt", "keep me\r\n");
             c.before(env);
-            if (!fileExists) std::filesystem::remove(env.tmp.path() / "notes.txt");
-            const std::string listing = env.tmp.Listing();
-            const std::string notes = fileExists ? env.tmp.Read("notes.txt") : "";
-            const auto menus = env.win.menus;
-            const auto visible = env.win.visible;
+            if (!fileExists) std::filesystem::remove(env.folder.path() / "notes.txt");
+            const std::string listing = env.folder.Listing();
+            const std::string notes = fileExists ? env.folder.Read("notes.txt") : "";
+            const auto menus = env.window.menus;
+            const auto visible = env.window.visible;
             const std::string pane = env.pane();
-            const std::size_t messages = env.win.messages.size();
+            const std::size_t messages = env.window.messages.size();
 
-            env.mw.MenuClicked(Menu::mu_savenotes);
+            env.app.RunMenuCommand(Menu::mu_savenotes);
 
-            EXPECT_EQ(env.tmp.Listing(), listing);
+            EXPECT_EQ(env.folder.Listing(), listing);
             if (fileExists) {
-                EXPECT_EQ(env.tmp.Read("notes.txt"), notes);
+                EXPECT_EQ(env.folder.Read("notes.txt"), notes);
             }
-            EXPECT_EQ(env.win.menus, menus);
-            EXPECT_EQ(env.win.visible, visible);
+            EXPECT_EQ(env.window.menus, menus);
+            EXPECT_EQ(env.window.visible, visible);
             EXPECT_EQ(env.pane(), pane);
-            EXPECT_EQ(env.win.messages.size(), messages);
+            EXPECT_EQ(env.window.messages.size(), messages);
         }
     }
 }
@@ -189,55 +188,55 @@ TEST(Notes, AFailedSaveKeepsTheOldNotesAndTheTypedText) {
         SCOPED_TRACE(static_cast<int>(c.step));
         SCOPED_TRACE(c.bytesBefore);
         Env env;
-        env.tmp.Write("notes.txt", old);
-        env.mw.mu_opennotes_Click();
+        env.folder.Write("notes.txt", old);
+        env.app.OpenNotes();
         env.pane() = "typed\r\nand not lost";
         {
             ScopedFault fault(c.step, 0, {c.error, c.bytesBefore});
-            env.mw.mu_savenotes_Click();
+            env.app.SaveNotes();
             EXPECT_TRUE(fault.Fired());
         }
-        EXPECT_EQ(Hex(env.tmp.Read("notes.txt")), Hex(old));
-        EXPECT_EQ(env.tmp.Listing(), "notes.txt\n");
-        ASSERT_EQ(env.win.messages.size(), 1u);
-        EXPECT_NE(env.win.lastMessage().text.find("notes.txt"), std::string::npos)
-            << env.win.lastMessage().text;
-        EXPECT_EQ(env.win.lastMessage().buttons, Buttons::Ok);
+        EXPECT_EQ(Hex(env.folder.Read("notes.txt")), Hex(old));
+        EXPECT_EQ(env.folder.Listing(), "company.dat\nnotes.txt\n");
+        ASSERT_EQ(env.window.messages.size(), 1u);
+        EXPECT_NE(env.window.lastMessage().text.find("notes.txt"), std::string::npos)
+            << env.window.lastMessage().text;
+        EXPECT_EQ(env.window.lastMessage().buttons, Buttons::Ok);
         EXPECT_EQ(env.pane(), "typed\r\nand not lost");
         env.ExpectNotesMode();
 
         // Once the disk recovers, the same command saves.
-        env.mw.mu_savenotes_Click();
-        EXPECT_EQ(env.tmp.Read("notes.txt"), "typed\r\nand not lost\r\n");
+        env.app.SaveNotes();
+        EXPECT_EQ(env.folder.Read("notes.txt"), "typed\r\nand not lost\r\n");
         env.ExpectNormalMode();
-        EXPECT_EQ(env.win.messages.size(), 1u);
+        EXPECT_EQ(env.window.messages.size(), 1u);
     }
 }
 
 TEST(Notes, OpeningAgainKeepsWhatWasTyped) {
     Env env;
-    env.tmp.Write("notes.txt", "saved\r\n");
-    env.mw.mu_opennotes_Click();
+    env.folder.Write("notes.txt", "saved\r\n");
+    env.app.OpenNotes();
     env.pane() = "saved\r\ntyped since";
-    env.mw.mu_opennotes_Click();
+    env.app.OpenNotes();
     EXPECT_EQ(env.pane(), "saved\r\ntyped since");
     env.ExpectNotesMode();
-    env.mw.mu_savenotes_Click();
-    EXPECT_EQ(env.tmp.Read("notes.txt"), "saved\r\ntyped since\r\n");
+    env.app.SaveNotes();
+    EXPECT_EQ(env.folder.Read("notes.txt"), "saved\r\ntyped since\r\n");
 }
 
 // Email Editor is unavailable while the notes are open; should an announcement still reach
 // the pane, the next save must not write it over the notes.
 TEST(Notes, AnAnnouncementInThePaneIsNeverSavedAsTheNotes) {
     Env env;
-    env.tmp.Write("notes.txt", "keep me\r\n");
-    env.mw.CurrentProgram = "Clip 2.1";
-    env.mw.mu_opennotes_Click();
-    env.mw.mu_mailcompose_Click();
+    env.folder.Write("notes.txt", "keep me\r\n");
+    env.app.CurrentProgram = "Clip 2.1";
+    env.app.OpenNotes();
+    env.app.ComposeOwnAnnouncement();
     ASSERT_NE(env.pane(), "keep me\r\n");
-    EXPECT_FALSE(env.mw.NotesOpen());
-    env.mw.mu_savenotes_Click();
-    EXPECT_EQ(env.tmp.Read("notes.txt"), "keep me\r\n");
+    EXPECT_FALSE(env.app.NotesOpen);
+    env.app.SaveNotes();
+    EXPECT_EQ(env.folder.Read("notes.txt"), "keep me\r\n");
 }
 
 // A site box left open from the site lists brings the maintenance view up over the notes, and
@@ -253,19 +252,19 @@ TEST(Notes, APaneTakenOverByAnotherCommandIsNeverSavedAsTheNotes) {
     };
     const Case cases[] = {
         {"nothing else", [](Env&) {}, typed + "\r\n"},
-        {"distribution record shown", [](Env& e) { e.mw.mu_history_show_Click(); }, kept},
+        {"distribution record shown", [](Env& e) { e.app.ShowDistributionRecord(); }, kept},
         {"distribution record shown and closed",
          [](Env& e) {
-             e.mw.mu_history_show_Click();
-             e.mw.mu_history_closerecord_Click();
+             e.app.ShowDistributionRecord();
+             e.app.CloseDistributionRecord();
          },
          kept},
-        {"Close Record alone", [](Env& e) { e.mw.mu_history_closerecord_Click(); }, kept},
-        {"announcement shown", [](Env& e) { e.mw.mu_mailcompose_Click(); }, kept},
+        {"Close Record alone", [](Env& e) { e.app.CloseDistributionRecord(); }, kept},
+        {"announcement shown", [](Env& e) { e.app.ComposeOwnAnnouncement(); }, kept},
         {"Close Mail Window, then Open Notes",
          [typed](Env& e) {
-             e.mw.mu_emailclose_Click();  // hides the notes' pane
-             e.mw.mu_opennotes_Click();
+             e.app.CloseAnnouncement();  // hides the notes' pane
+             e.app.OpenNotes();
              e.ExpectNotesMode();
              EXPECT_EQ(e.pane(), typed);
          },
@@ -274,41 +273,42 @@ TEST(Notes, APaneTakenOverByAnotherCommandIsNeverSavedAsTheNotes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Env env;
-        env.tmp.Write("notes.txt", kept);
-        env.mw.CurrentProgram = "Clip 2.1";
-        env.mw.mu_maintWeb_Click();
-        env.mw.mu_maintAdd_Click();
-        env.mw.mu_maintClose_Click();  // the site box stays open
-        env.mw.mu_opennotes_Click();
+        env.folder.Write("notes.txt", kept);
+        env.app.CurrentProgram = "Clip 2.1";
+        env.app.MaintainWebList();
+        env.app.AddSite();
+        env.app.CloseMaintenance();  // the site box stays open
+        env.app.OpenNotes();
         env.pane() += "typed";
-        env.mw.SiteClose_Click();      // the maintenance view over the notes
-        env.mw.mu_maintClose_Click();  // closing it enables every title
-        for (int i = 0; i < kMenuCount; ++i) ASSERT_TRUE(env.win.menu(static_cast<Menu>(i)));
-        ASSERT_TRUE(env.mw.NotesOpen());
+        env.app.CloseSiteBox();      // the maintenance view over the notes
+        env.app.CloseMaintenance();  // closing it enables every title
+        for (std::size_t i = 0; i < kMenuCount; ++i)
+            ASSERT_TRUE(env.window.menu(static_cast<Menu>(i)));
+        ASSERT_TRUE(env.app.NotesOpen);
 
         c.then(env);
-        env.mw.mu_savenotes_Click();
-        EXPECT_EQ(env.tmp.Read("notes.txt"), c.saved);
-        EXPECT_TRUE(env.win.messages.empty());
+        env.app.SaveNotes();
+        EXPECT_EQ(env.folder.Read("notes.txt"), c.saved);
+        EXPECT_TRUE(env.window.messages.empty());
     }
 }
 
 TEST(Notes, NotesThatCannotBeReadAreNotOpened) {
     Env env;
     // A folder in the place of the file can be neither created nor read.
-    std::filesystem::create_directory(env.tmp.path() / "notes.txt");
+    std::filesystem::create_directory(env.folder.path() / "notes.txt");
     env.pane() = "an announcement";
-    env.mw.mu_opennotes_Click();
-    ASSERT_EQ(env.win.messages.size(), 1u);
-    EXPECT_NE(env.win.lastMessage().text.find("notes.txt"), std::string::npos);
+    env.app.OpenNotes();
+    ASSERT_EQ(env.window.messages.size(), 1u);
+    EXPECT_NE(env.window.lastMessage().text.find("notes.txt"), std::string::npos);
     EXPECT_EQ(env.pane(), "an announcement");
     env.ExpectNormalMode();
-    EXPECT_FALSE(env.win.rects.count(Pane::Text1));
+    EXPECT_FALSE(env.window.rects.count(Pane::Text1));
 
     // So the save cannot put the announcement in the notes' place.
-    env.mw.mu_savenotes_Click();
-    EXPECT_TRUE(std::filesystem::is_directory(env.tmp.path() / "notes.txt"));
-    EXPECT_EQ(env.win.messages.size(), 1u);
+    env.app.SaveNotes();
+    EXPECT_TRUE(std::filesystem::is_directory(env.folder.path() / "notes.txt"));
+    EXPECT_EQ(env.window.messages.size(), 1u);
 }
 
 TEST(Notes, TenMegabytesOpenAndSaveWhole) {
@@ -318,15 +318,15 @@ TEST(Notes, TenMegabytesOpenAndSaveWhole) {
     for (std::size_t i = 0; big.size() < (10u << 20); ++i) {
         big += "line " + std::to_string(i) + " \xE9\xFC of the notes\r\n";
     }
-    env.tmp.Write("notes.txt", big);
-    env.mw.mu_opennotes_Click();
+    env.folder.Write("notes.txt", big);
+    env.app.OpenNotes();
     ASSERT_EQ(env.pane().size(), big.size());
     EXPECT_TRUE(env.pane() == big);
-    env.mw.mu_savenotes_Click();
-    const std::string saved = env.tmp.Read("notes.txt");
+    env.app.SaveNotes();
+    const std::string saved = env.folder.Read("notes.txt");
     ASSERT_EQ(saved.size(), big.size() + 2);
     EXPECT_TRUE(saved == big + "\r\n");
-    EXPECT_TRUE(env.win.messages.empty());
+    EXPECT_TRUE(env.window.messages.empty());
 }
 
 }  // namespace

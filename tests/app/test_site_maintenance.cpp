@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
+#include "AppTest.h"
 #include "FaultInjection.h"
 #include "store/SiteList.h"
 
@@ -39,7 +39,7 @@ class SiteMaintenanceTest : public AppTest {
 
     void Edit(const std::string& line) {
         ASSERT_TRUE(window.SelectListLine(line)) << line << " is not listed";
-        app.mu_maintEdit_Click();
+        app.EditSite();
     }
     void ExpectMaintenanceMenus() {
         for (const Menu m : kMaintenanceDisables) EXPECT_FALSE(window.menu(m)) << app::MenuName(m);
@@ -50,25 +50,16 @@ class SiteMaintenanceTest : public AppTest {
         for (const Menu m : kMaintenanceDisables) EXPECT_TRUE(window.menu(m)) << app::MenuName(m);
         EXPECT_TRUE(window.menu(Menu::mu_sitemaint));
     }
-    // One failure box naming the file and the reason.
-    void ExpectFailureNaming(const std::string& file, const std::string& reason) {
-        ASSERT_FALSE(window.messages.empty());
-        const app::Message& box = window.lastMessage();
-        EXPECT_EQ(box.icon, app::Icon::Critical);
-        EXPECT_EQ(box.buttons, app::Buttons::Ok);
-        EXPECT_NE(box.text.find(file), std::string::npos) << box.text;
-        EXPECT_NE(box.text.find(reason), std::string::npos) << box.text;
-    }
 };
 
 TEST_F(SiteMaintenanceTest, EitherListShowsEverySiteSortedOverTheClientArea) {
     struct Case {
-        void (app::MainWindow::*command)();
+        void (app::WindowController::*command)();
         std::string venue, caption;
     };
     const Case cases[] = {
-        {&app::MainWindow::mu_maintWeb_Click, "web", "Pregonix - Website List Maintenance"},
-        {&app::MainWindow::mu_maintEmail_Click, "mail", "Pregonix - Email List Maintenance"},
+        {&app::WindowController::MaintainWebList, "web", "Pregonix - Website List Maintenance"},
+        {&app::WindowController::MaintainMailList, "mail", "Pregonix - Email List Maintenance"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.venue);
@@ -77,12 +68,12 @@ TEST_F(SiteMaintenanceTest, EitherListShowsEverySiteSortedOverTheClientArea) {
                             {"", "No address"},
                             {"noname.example", ""},
                             {"alpha.example", "Alpha again"}});
-        app.SubmitMode = -1;
+        app.SubmitMode = true;
         window.selectedListIndex = 2;
         (app.*c.command)();
         EXPECT_EQ(window.caption, c.caption);
-        EXPECT_EQ(app.venue, c.venue);
-        EXPECT_EQ(app.SubmitMode, 0);
+        EXPECT_EQ(app::SiteListWord(app.Venue), c.venue);
+        EXPECT_EQ(app.SubmitMode, false);
         EXPECT_TRUE(window.isVisible(Pane::List1));
         EXPECT_EQ(window.rects[Pane::List1], window.clientArea);
         EXPECT_EQ(window.list, (std::vector<std::string>{
@@ -96,15 +87,15 @@ TEST_F(SiteMaintenanceTest, EitherListShowsEverySiteSortedOverTheClientArea) {
 }
 
 TEST_F(SiteMaintenanceTest, MissingListIsCreatedEmptyAndAddStillWorks) {
-    app.mu_maintEmail_Click();
+    app.MaintainMailList();
     EXPECT_TRUE(window.list.empty());
     ASSERT_TRUE(folder.Exists("mail.lst"));
     EXPECT_EQ(folder.Read("mail.lst"), "");
 
-    app.mu_maintAdd_Click();
+    app.AddSite();
     window.field(Field::SiteTech) = "  list@example.com  ";
     window.field(Field::SiteNick) = " The List ";
-    app.SiteSave_Click();
+    app.SaveSite();
     EXPECT_EQ(folder.Read("mail.lst"), store::EncodeSiteRecord({"list@example.com", "The List"}));
     EXPECT_EQ(window.list, std::vector<std::string>{Line("list@example.com", "The List")});
     EXPECT_FALSE(window.isVisible(Pane::SiteBox));
@@ -113,16 +104,16 @@ TEST_F(SiteMaintenanceTest, MissingListIsCreatedEmptyAndAddStillWorks) {
 TEST_F(SiteMaintenanceTest, AddAndEditNeedTheVisibleListAndEditNeedsALine) {
     const app::Message hidden{"The site list needs to be visible", "", app::Buttons::Ok,
                               app::Icon::None, app::DefaultButton::First};
-    app.mu_maintAdd_Click();
-    app.mu_maintEdit_Click();
+    app.AddSite();
+    app.EditSite();
     ASSERT_EQ(window.messages.size(), 2u);
     EXPECT_EQ(window.messages[0], hidden);
     EXPECT_EQ(window.messages[1], hidden);
     EXPECT_FALSE(window.isVisible(Pane::SiteBox));
     EXPECT_EQ(window.field(Field::SiteTech), "Text2");
 
-    app.mu_maintWeb_Click();  // empty list: nothing can be selected
-    app.mu_maintEdit_Click();
+    app.MaintainWebList();  // empty list: nothing can be selected
+    app.EditSite();
     EXPECT_EQ(window.lastMessage(), (app::Message{"select a site to edit", "", app::Buttons::Ok,
                                                   app::Icon::None, app::DefaultButton::First}));
     EXPECT_FALSE(window.isVisible(Pane::SiteBox));
@@ -131,9 +122,9 @@ TEST_F(SiteMaintenanceTest, AddAndEditNeedTheVisibleListAndEditNeedsALine) {
 
 TEST_F(SiteMaintenanceTest, AddOpensAnEmptyBoxAndSaveAppendsTrimmedAndCut) {
     WriteList("web", {{"a.example", "A"}, {"b.example", "B"}, {"c.example", "C"}});
-    app.mu_maintWeb_Click();
+    app.MaintainWebList();
     app.EditedSiteTech = "left over ";
-    app.mu_maintAdd_Click();
+    app.AddSite();
     EXPECT_TRUE(window.isVisible(Pane::SiteBox));
     EXPECT_EQ(window.boxCaptions[Pane::SiteBox], " web list ");
     EXPECT_EQ(window.field(Field::SiteTech), "");
@@ -143,7 +134,7 @@ TEST_F(SiteMaintenanceTest, AddOpensAnEmptyBoxAndSaveAppendsTrimmedAndCut) {
     const std::string longTech(120, 'u');
     window.field(Field::SiteTech) = "  " + longTech;
     window.field(Field::SiteNick) = "  New  ";
-    app.SiteSave_Click();
+    app.SaveSite();
     const std::string bytes = folder.Read("web.lst");
     ASSERT_EQ(bytes.size(), 800u);
     EXPECT_EQ(bytes.substr(600),
@@ -156,7 +147,7 @@ TEST_F(SiteMaintenanceTest, AddOpensAnEmptyBoxAndSaveAppendsTrimmedAndCut) {
 
 TEST_F(SiteMaintenanceTest, EditPutsTheSplitLineInTheBoxAndSaveReplacesInPlace) {
     WriteList("web", {{"a.example", "A"}, {"b.example", "Bee"}, {"c.example", "C"}});
-    app.mu_maintWeb_Click();
+    app.MaintainWebList();
     Edit(Line("b.example", "Bee"));
     EXPECT_TRUE(window.isVisible(Pane::SiteBox));
     EXPECT_EQ(window.boxCaptions[Pane::SiteBox], " web list ");
@@ -165,14 +156,14 @@ TEST_F(SiteMaintenanceTest, EditPutsTheSplitLineInTheBoxAndSaveReplacesInPlace) 
     EXPECT_EQ(app.EditedSiteTech, "b.example ");
 
     window.field(Field::SiteNick) = "Bumble";
-    app.SiteSave_Click();
+    app.SaveSite();
     EXPECT_EQ(Stored("web"),
               (Sites{{"a.example", "A"}, {"b.example", "Bumble"}, {"c.example", "C"}}));
     EXPECT_EQ(app.EditedSiteTech, "b.example ");  // kept after saving
 
     Edit(Line("b.example", "Bumble"));
     window.field(Field::SiteTech) = "new.example";
-    app.SiteSave_Click();
+    app.SaveSite();
     EXPECT_EQ(Stored("web"),
               (Sites{{"a.example", "A"}, {"new.example", "Bumble"}, {"c.example", "C"}}));
     EXPECT_EQ(window.list, (std::vector<std::string>{Line("a.example", "A"), Line("c.example", "C"),
@@ -219,14 +210,14 @@ TEST_F(SiteMaintenanceTest, EditAndDeleteFollowTheirLetterCaseRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteList("web", c.before);
-        app.mu_maintWeb_Click();
+        app.MaintainWebList();
         Edit(c.line);
         if (c.remove) {
             window.answers.push_back(Answer::Yes);
-            app.SiteDelete_Click();
+            app.DeleteSite();
         } else {
             window.field(Field::SiteNick) = "Saved";
-            app.SiteSave_Click();
+            app.SaveSite();
         }
         EXPECT_EQ(Stored("web"), c.after);
         EXPECT_FALSE(window.isVisible(Pane::SiteBox));
@@ -235,12 +226,12 @@ TEST_F(SiteMaintenanceTest, EditAndDeleteFollowTheirLetterCaseRules) {
 
 TEST_F(SiteMaintenanceTest, DeleteAsksWithTheTypedTextAndDeletesTheOpenedAddress) {
     WriteList("web", {{"a.example", "A"}, {"b.example", "B"}, {"changed.example", "C"}});
-    app.mu_maintWeb_Click();
+    app.MaintainWebList();
     Edit(Line("a.example", "A"));
     window.field(Field::SiteTech) = "changed.example";
 
     window.answers.push_back(Answer::No);
-    app.SiteDelete_Click();
+    app.DeleteSite();
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.lastMessage(),
               (app::Message{"Delete changed.example ?", "Confirm", app::Buttons::YesNo,
@@ -251,7 +242,7 @@ TEST_F(SiteMaintenanceTest, DeleteAsksWithTheTypedTextAndDeletesTheOpenedAddress
 
     window.field(Field::SiteTech) = "a.example ";
     window.answers.push_back(Answer::Yes);
-    app.SiteDelete_Click();
+    app.DeleteSite();
     EXPECT_EQ(window.messages[1].text,
               "Delete a.example  ?");  // the opened address keeps its blank
     // Opened as a.example: that record goes, the typed text names nothing.
@@ -263,10 +254,10 @@ TEST_F(SiteMaintenanceTest, DeleteAsksWithTheTypedTextAndDeletesTheOpenedAddress
 
 TEST_F(SiteMaintenanceTest, DeleteInAnAddedBoxRemovesEveryEmptyAddress) {
     WriteList("web", {{"", "first blank"}, {"a.example", "A"}, {"", "second blank"}});
-    app.mu_maintWeb_Click();
-    app.mu_maintAdd_Click();
+    app.MaintainWebList();
+    app.AddSite();
     window.answers.push_back(Answer::Yes);
-    app.SiteDelete_Click();
+    app.DeleteSite();
     EXPECT_EQ(window.lastMessage().text, "Delete  ?");
     EXPECT_EQ(Stored("web"), (Sites{{"a.example", "A"}}));
 }
@@ -275,7 +266,7 @@ TEST_F(SiteMaintenanceTest, TheTrailingPieceOfA450ByteListIsNeverARecord) {
     const Sites two = {{"a.example", "A"}, {"b.example", "B"}};
     const std::string piece(50, 'p');
     WriteList("web", two, piece);
-    app.mu_maintWeb_Click();
+    app.MaintainWebList();
     EXPECT_EQ(window.list,
               (std::vector<std::string>{Line("a.example", "A"), Line("b.example", "B")}));
 
@@ -283,31 +274,31 @@ TEST_F(SiteMaintenanceTest, TheTrailingPieceOfA450ByteListIsNeverARecord) {
     Edit(Line("a.example", "A"));
     app.EditedSiteTech = "nowhere.example ";
     window.field(Field::SiteTech) = "c.example";
-    app.SiteSave_Click();
+    app.SaveSite();
     EXPECT_EQ(folder.Read("web.lst").size(), 600u);
     EXPECT_EQ(Stored("web"), (Sites{{"a.example", "A"}, {"b.example", "B"}, {"c.example", "A"}}));
 
     WriteList("web", two, piece);
-    app.mu_maintWeb_Click();
+    app.MaintainWebList();
     Edit(Line("b.example", "B"));
     window.answers.push_back(Answer::Yes);
-    app.SiteDelete_Click();
+    app.DeleteSite();
     EXPECT_EQ(folder.Read("web.lst"), store::EncodeSiteRecord({"a.example", "A"}));
 }
 
 TEST_F(SiteMaintenanceTest, CloseStoresNothingAndCloseSiteEditorRestoresTheCaption) {
     WriteList("web", {{"a.example", "A"}});
     const std::string before = folder.Read("web.lst");
-    app.mu_maintWeb_Click();
+    app.MaintainWebList();
     Edit(Line("a.example", "A"));
     window.field(Field::SiteNick) = "not saved";
-    app.SiteClose_Click();
+    app.CloseSiteBox();
     EXPECT_EQ(folder.Read("web.lst"), before);
     EXPECT_FALSE(window.isVisible(Pane::SiteBox));
     EXPECT_TRUE(window.isVisible(Pane::List1));
     ExpectMaintenanceMenus();
 
-    app.mu_maintClose_Click();
+    app.CloseMaintenance();
     EXPECT_FALSE(window.isVisible(Pane::List1));
     ExpectAllTitlesEnabled();
     EXPECT_EQ(window.caption, "Pregonix");
@@ -315,26 +306,26 @@ TEST_F(SiteMaintenanceTest, CloseStoresNothingAndCloseSiteEditorRestoresTheCapti
     // With a program loaded the caption shows it and the current site, both trimmed.
     app.CurrentProgram = " Widget 1.2 ";
     app.CurrentSite = "a.example ";
-    app.mu_maintWeb_Click();
-    app.mu_maintClose_Click();
+    app.MaintainWebList();
+    app.CloseMaintenance();
     EXPECT_EQ(window.caption, "Widget 1.2 -> a.example");
 }
 
 TEST_F(SiteMaintenanceTest, AnOpenBoxOutlivesTheListAndSavesIntoTheVenueShownLast) {
     WriteList("web", {{"a.example", "A"}});
     WriteList("mail", {{"list@example.com", "List"}});
-    app.mu_maintWeb_Click();
+    app.MaintainWebList();
     Edit(Line("a.example", "A"));
-    app.mu_maintEmail_Click();  // the other list: the box keeps caption and address
+    app.MaintainMailList();  // the other list: the box keeps caption and address
     EXPECT_TRUE(window.isVisible(Pane::SiteBox));
     EXPECT_EQ(window.boxCaptions[Pane::SiteBox], " web list ");
     EXPECT_EQ(app.EditedSiteTech, "a.example ");
 
-    app.mu_maintClose_Click();  // hides only the list
+    app.CloseMaintenance();  // hides only the list
     EXPECT_TRUE(window.isVisible(Pane::SiteBox));
     EXPECT_FALSE(window.isVisible(Pane::List1));
     window.field(Field::SiteNick) = "Into mail";
-    app.SiteSave_Click();
+    app.SaveSite();
     EXPECT_EQ(Stored("mail"), (Sites{{"list@example.com", "List"}, {"a.example", "Into mail"}}));
     EXPECT_EQ(Stored("web"), (Sites{{"a.example", "A"}}));
     // The buttons bring the maintenance view back, without its caption.
@@ -347,20 +338,20 @@ TEST_F(SiteMaintenanceTest, AnOpenBoxOutlivesTheListAndSavesIntoTheVenueShownLas
 // must leave a usable maintenance view, not one whose every menu is disabled.
 TEST_F(SiteMaintenanceTest, SiteBoxButtonOverTheSubmissionListGivesAUsableMaintenanceView) {
     WriteList("web", {{"a.example", "A"}});
-    app.mu_maintWeb_Click();
-    app.mu_maintAdd_Click();
-    app.mu_maintClose_Click();
+    app.MaintainWebList();
+    app.AddSite();
+    app.CloseMaintenance();
     app.CurrentProgram = "Widget 1.2";
-    app.mu_listwebs_Click();
-    ASSERT_EQ(app.SubmitMode, -1);
-    app.SiteClose_Click();
-    EXPECT_EQ(app.SubmitMode, 0);
+    app.ShowPendingWebSites();
+    ASSERT_EQ(app.SubmitMode, true);
+    app.CloseSiteBox();
+    EXPECT_EQ(app.SubmitMode, false);
     ExpectMaintenanceMenus();
     ASSERT_TRUE(window.SelectListLine(Line("a.example", "A")));
-    app.List1_DblClick();  // the maintenance view picks nothing
+    app.PickSite();  // the maintenance view picks nothing
     EXPECT_EQ(app.CurrentSite, "");
     EXPECT_TRUE(window.isVisible(Pane::List1));
-    app.mu_maintClose_Click();
+    app.CloseMaintenance();
     ExpectAllTitlesEnabled();
 }
 
@@ -377,9 +368,9 @@ TEST_F(SiteMaintenanceTest, AFailedSaveKeepsTheListAndTheTypedSite) {
     for (const bool adding : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(adding ? "add, " : "edit, ") + std::strerror(c.error));
-            app.mu_maintWeb_Click();
+            app.MaintainWebList();
             if (adding) {
-                app.mu_maintAdd_Click();
+                app.AddSite();
             } else {
                 Edit(Line("a.example", "A"));
             }
@@ -389,11 +380,11 @@ TEST_F(SiteMaintenanceTest, AFailedSaveKeepsTheListAndTheTypedSite) {
             window.messages.clear();
             {
                 ScopedFault fault(c.step, 0, {c.error, 100});
-                app.SiteSave_Click();
+                app.SaveSite();
                 EXPECT_TRUE(fault.Fired());
             }
             ASSERT_EQ(window.messages.size(), 1u);
-            ExpectFailureNaming(FailingFile(c.step), std::strerror(c.error));
+            EXPECT_TRUE(OneFailureNaming(window, FailingFile(c.step), std::strerror(c.error)));
             EXPECT_EQ(folder.Read("web.lst"), before);
             EXPECT_EQ(folder.Listing(), "company.dat\nweb.lst\n");
             EXPECT_TRUE(window.isVisible(Pane::SiteBox));
@@ -403,7 +394,7 @@ TEST_F(SiteMaintenanceTest, AFailedSaveKeepsTheListAndTheTypedSite) {
         }
     }
     // Once the disk works again, the same Save succeeds.
-    app.SiteSave_Click();
+    app.SaveSite();
     EXPECT_EQ(Stored("web"), (Sites{{"typed.example", "Typed"}, {"b.example", "B"}}));
     EXPECT_FALSE(window.isVisible(Pane::SiteBox));
 }
@@ -414,17 +405,17 @@ TEST_F(SiteMaintenanceTest, AFailedDeleteKeepsTheWholeList) {
     const std::string before = folder.Read("web.lst");
     for (const Step step : {Step::CreateTemp, Step::Write, Step::Flush, Step::Rename}) {
         SCOPED_TRACE(static_cast<int>(step));
-        app.mu_maintWeb_Click();
+        app.MaintainWebList();
         Edit(Line("a.example", "A"));
         window.messages.clear();
         window.answers.push_back(Answer::Yes);
         {
             ScopedFault fault(step, 0, {EIO, 10});
-            app.SiteDelete_Click();
+            app.DeleteSite();
             EXPECT_TRUE(fault.Fired());
         }
         ASSERT_EQ(window.messages.size(), 2u);  // the question, then the failure
-        ExpectFailureNaming(FailingFile(step), std::strerror(EIO));
+        EXPECT_TRUE(OneFailureNaming(window, FailingFile(step), std::strerror(EIO)));
         EXPECT_EQ(folder.Read("web.lst"), before);
         EXPECT_EQ(folder.Listing(), "company.dat\nweb.lst\n");  // no web.tmp left behind
         EXPECT_TRUE(window.isVisible(Pane::SiteBox));
@@ -434,11 +425,11 @@ TEST_F(SiteMaintenanceTest, AFailedDeleteKeepsTheWholeList) {
 
 TEST_F(SiteMaintenanceTest, AListThatCannotBeReadChangesNothing) {
     std::filesystem::create_directory(folder.path() / "mail.lst");
-    app.mu_maintEmail_Click();
+    app.MaintainMailList();
     ASSERT_EQ(window.messages.size(), 1u);
-    ExpectFailureNaming("mail.lst", "not a regular file");
+    EXPECT_TRUE(OneFailureNaming(window, "mail.lst", "not a regular file"));
     EXPECT_EQ(window.caption, "Pregonix v2.1");
-    EXPECT_EQ(app.venue, "");
+    EXPECT_EQ(app::SiteListWord(app.Venue), "web");  // as it started
     EXPECT_FALSE(window.isVisible(Pane::List1));
     ExpectAllTitlesEnabled();
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppFixture.h"
+#include "AppTest.h"
 #include "FaultInjection.h"
 #include "store/Company.h"
 
@@ -15,10 +15,10 @@ constexpr const char* kInitialCompany =
 
 TEST(StartUp, EmptyFolderCreatesCompanyFileAndPlacesBoxes) {
     TempFolder folder;
-    FakeWindow window(folder.path());
+    FakeWindow window;
     window.clientArea = {0, 0, 8445, 5100};
-    app::MainWindow app(window, folder.path());
-    app.Form_Load();
+    app::WindowController app(window, folder.path());
+    app.StartUp();
 
     EXPECT_EQ(folder.Read("company.dat"), kInitialCompany);
     EXPECT_EQ(window.field(Field::CoName), "Text2");
@@ -34,9 +34,9 @@ TEST(StartUp, ExistingCompanyFileIsReadNotRewritten) {
     TempFolder folder;
     const std::string stored = "  Acme  \r\nA1\r\nA2\r\nP\r\nF\r\nhttp://acme\r\nJo\r\njo@acme\r\n";
     folder.Write("company.dat", stored);
-    FakeWindow window(folder.path());
-    app::MainWindow app(window, folder.path());
-    app.Form_Load();
+    FakeWindow window;
+    app::WindowController app(window, folder.path());
+    app.StartUp();
     EXPECT_EQ(window.field(Field::CoName), "Acme");  // blanks around are dropped on reading
     EXPECT_EQ(window.field(Field::CoURL), "http://acme");
     EXPECT_EQ(folder.Read("company.dat"), stored);
@@ -46,9 +46,9 @@ TEST(StartUp, ShortCompanyFileShowsMissingFieldsEmptyAndTellsOnce) {
     TempFolder folder;
     const std::string stored = "Acme\r\nA1\r\nA2\r\n";
     folder.Write("company.dat", stored);
-    FakeWindow window(folder.path());
-    app::MainWindow app(window, folder.path());
-    app.Form_Load();
+    FakeWindow window;
+    app::WindowController app(window, folder.path());
+    app.StartUp();
     EXPECT_EQ(window.field(Field::CoAdd2), "A2");
     EXPECT_EQ(window.field(Field::CoPhone), "");
     EXPECT_EQ(window.field(Field::CoEmail), "");
@@ -63,10 +63,10 @@ TEST(StartUp, WidthLimit) {
     };
     for (const Case c : {Case{9075, 8565}, Case{8566, 8565}, Case{8565, 8565}, Case{4000, 4000}}) {
         TempFolder folder;
-        FakeWindow window(folder.path());
-        app::MainWindow app(window, folder.path());
+        FakeWindow window;
+        app::WindowController app(window, folder.path());
         window.outerWidth = c.before;
-        app.Form_Resize();
+        app.KeepWidthLimit();
         EXPECT_EQ(window.outerWidth, c.after) << c.before;
     }
 }
@@ -74,11 +74,11 @@ TEST(StartUp, WidthLimit) {
 class CompanyTest : public AppTest {};
 
 TEST_F(CompanyTest, SaveWritesEightLinesAndHidesBox) {
-    app.mu_companyinfo_Click();
+    app.ShowCompanyInfo();
     EXPECT_TRUE(window.isVisible(Pane::CompanyBox));
     window.field(Field::CoName) = "Acme Soft";
     window.field(Field::CoFax) = "";
-    app.CompanySave_Click();
+    app.SaveCompanyInfo();
     EXPECT_FALSE(window.isVisible(Pane::CompanyBox));
     EXPECT_EQ(folder.Read("company.dat"),
               "Acme Soft\r\nText3\r\nText4\r\nText5\r\n\r\nText7\r\nText8\r\nText9\r\n");
@@ -86,9 +86,9 @@ TEST_F(CompanyTest, SaveWritesEightLinesAndHidesBox) {
 }
 
 TEST_F(CompanyTest, CloseKeepsEditsInWindowButNotOnDisk) {
-    app.mu_companyinfo_Click();
+    app.ShowCompanyInfo();
     window.field(Field::CoName) = "Edited";
-    app.CompanyClose_Click();
+    app.CloseCompanyInfo();
     EXPECT_FALSE(window.isVisible(Pane::CompanyBox));
     EXPECT_EQ(window.field(Field::CoName), "Edited");
     EXPECT_EQ(folder.Read("company.dat"), kInitialCompany);
@@ -103,20 +103,20 @@ TEST_F(CompanyTest, TextsThePlainRuleWouldBreakSurviveRestart) {
                                       "http://x,y",
                                       "Jo",
                                       "jo@x"};
-    for (int i = 0; i < 8; ++i) window.field(app::CompanyField(i)) = texts[i];
-    app.CompanySave_Click();
+    for (int i = 0; i < 8; ++i) window.field(kCompanyFields[i]) = texts[i];
+    app.SaveCompanyInfo();
 
-    FakeWindow restarted(folder.path());
-    app::MainWindow again(restarted, folder.path());
-    again.Form_Load();
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(restarted.field(app::CompanyField(i)), texts[i]) << i;
+    FakeWindow restarted;
+    app::WindowController again(restarted, folder.path());
+    again.StartUp();
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(restarted.field(kCompanyFields[i]), texts[i]) << i;
     EXPECT_TRUE(restarted.messages.empty());
 }
 
 TEST_F(CompanyTest, BlanksAroundANameAreSavedButDroppedAtNextStartWhenPlain) {
     // Only blanks are special: the plain rule drops them, so such a text is quoted to keep them.
     window.field(Field::CoName) = " Acme ";
-    app.CompanySave_Click();
+    app.SaveCompanyInfo();
     EXPECT_EQ(folder.Read("company.dat").substr(0, 10), "\" Acme \"\r\n");
 }
 
@@ -124,11 +124,11 @@ TEST_F(CompanyTest, FailedSaveKeepsOldFileAndOpenBox) {
     using store::faults::Step;
     for (const Step step : {Step::CreateTemp, Step::Write, Step::Flush, Step::Rename}) {
         window.messages.clear();
-        app.mu_companyinfo_Click();
+        app.ShowCompanyInfo();
         window.field(Field::CoName) = "New name";
         {
             ScopedFault fault(step, 0, {ENOSPC, 0});
-            app.CompanySave_Click();
+            app.SaveCompanyInfo();
             EXPECT_TRUE(fault.Fired());
         }
         EXPECT_EQ(folder.Read("company.dat"), kInitialCompany);
@@ -138,7 +138,7 @@ TEST_F(CompanyTest, FailedSaveKeepsOldFileAndOpenBox) {
         EXPECT_NE(window.lastMessage().text.find("company.dat"), std::string::npos);
         EXPECT_NE(window.lastMessage().text.find("No space left on device"), std::string::npos);
     }
-    app.CompanySave_Click();  // the next attempt works
+    app.SaveCompanyInfo();  // the next attempt works
     EXPECT_EQ(folder.Read("company.dat").substr(0, 10), "New name\r\n");
 }
 

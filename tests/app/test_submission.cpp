@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
+#include "AppTest.h"
 #include "FaultInjection.h"
 #include "store/FixedText.h"
 #include "store/SiteList.h"
@@ -45,7 +45,7 @@ class SubmissionTest : public AppTest {
     }
     void Pick(const std::string& line) {
         ASSERT_TRUE(window.SelectListLine(line)) << line << " is not listed";
-        app.List1_DblClick();
+        app.PickSite();
     }
     void ExpectSubmissionMenus() {
         for (const Menu m : kSubmissionDisables) EXPECT_FALSE(window.menu(m)) << app::MenuName(m);
@@ -62,8 +62,8 @@ class SubmissionTest : public AppTest {
 };
 
 TEST_F(SubmissionTest, WithoutAProgramNeitherListOpens) {
-    for (auto command :
-         {&app::MainWindow::mu_listwebs_Click, &app::MainWindow::mu_listemails_Click}) {
+    for (auto command : {&app::WindowController::ShowPendingWebSites,
+                         &app::WindowController::ShowPendingMailSites}) {
         window.messages.clear();
         app.CurrentProgram = "   ";
         (app.*command)();
@@ -72,8 +72,8 @@ TEST_F(SubmissionTest, WithoutAProgramNeitherListOpens) {
                   (app::Message{"Select a program!", "Nothing to do", app::Buttons::Ok,
                                 app::Icon::Information, app::DefaultButton::First}));
         EXPECT_FALSE(window.isVisible(Pane::List1));
-        EXPECT_EQ(app.SubmitMode, 0);
-        EXPECT_EQ(app.venue, "");
+        EXPECT_EQ(app.SubmitMode, false);
+        EXPECT_EQ(app::SiteListWord(app.Venue), "web");  // as it started
         ExpectTitlesEnabled();
     }
     EXPECT_EQ(folder.Listing(), "company.dat\n");
@@ -94,26 +94,27 @@ TEST_F(SubmissionTest, TheListLeavesOutEveryAddressTheHistoryNames) {
                      Recorded("OK M", "http://mail.example ") +
                      Recorded("OK W", "http://case.example ") +
                      Recorded("OK W", "http://a.example/x,y ") + "OK W short\r\n\r\n");
-    app.mu_listwebs_Click();
+    app.ShowPendingWebSites();
     EXPECT_TRUE(window.messages.empty());
-    EXPECT_EQ(app.SubmitMode, -1);
-    EXPECT_EQ(app.venue, "web");
+    EXPECT_EQ(app.SubmitMode, true);
+    EXPECT_EQ(app::SiteListWord(app.Venue), "web");
     EXPECT_TRUE(window.isVisible(Pane::List1));
     EXPECT_EQ(window.rects[Pane::List1], window.clientArea);
     EXPECT_EQ(window.list,
-              (Lines{Line("http://Case.example", "Case"), Line("http://a.example/x,y", "Comma"),
+              // Letter case ignored, then by bytes: "a.example" before "Case.example".
+              (Lines{Line("http://a.example/x,y", "Comma"), Line("http://Case.example", "Case"),
                      Line("http://fresh.example", "Fresh")}));
     ExpectSubmissionMenus();
 }
 
 TEST_F(SubmissionTest, NothingLeftShowsTheNoticeLineWithTheUntrimmedProgram) {
     struct Case {
-        void (app::MainWindow::*command)();
+        void (app::WindowController::*command)();
         std::string venue;
         bool listFile;  // false: the list file is missing
     };
-    const Case cases[] = {{&app::MainWindow::mu_listwebs_Click, "web", true},
-                          {&app::MainWindow::mu_listemails_Click, "mail", false}};
+    const Case cases[] = {{&app::WindowController::ShowPendingWebSites, "web", true},
+                          {&app::WindowController::ShowPendingMailSites, "mail", false}};
     LoadWidget();
     app.CurrentProgram = " Widget 1.2  ";
     for (const Case& c : cases) {
@@ -133,17 +134,17 @@ TEST_F(SubmissionTest, NothingLeftShowsTheNoticeLineWithTheUntrimmedProgram) {
 TEST_F(SubmissionTest, OpeningTheListCreatesAMissingHistoryEmpty) {
     LoadWidget();
     WriteList("mail", {{"b@example.com", "B"}, {"a@example.com", "A"}});
-    app.mu_listemails_Click();
+    app.ShowPendingMailSites();
     ASSERT_TRUE(folder.Exists("Widget 1.2.hst"));
     EXPECT_EQ(folder.Read("Widget 1.2.hst"), "");
     EXPECT_EQ(window.list, (Lines{Line("a@example.com", "A"), Line("b@example.com", "B")}));
-    EXPECT_EQ(app.venue, "mail");
+    EXPECT_EQ(app::SiteListWord(app.Venue), "mail");
 }
 
 TEST_F(SubmissionTest, APickCopiesTheAddressShowsItAndChecksThePast) {
     LoadWidget();
     WriteList("web", {{"http://a.example", "A"}});
-    app.mu_listwebs_Click();
+    app.ShowPendingWebSites();
     const int clears = window.clipboardClears;
     Pick(Line("http://a.example", "A"));
     EXPECT_EQ(window.clipboard, "http://a.example ");
@@ -160,18 +161,18 @@ TEST_F(SubmissionTest, APickCopiesTheAddressShowsItAndChecksThePast) {
             "Widget 1.2 does not appear to have been submitted to http://a.example  in the past."));
     EXPECT_FALSE(window.isVisible(Pane::List1));
     ExpectTitlesEnabled();
-    EXPECT_EQ(app.SubmitMode, -1);
+    EXPECT_EQ(app.SubmitMode, true);
 }
 
 TEST_F(SubmissionTest, ADoubleClickOutsideSubmissionOrBesideTheLinesPicksNothing) {
     LoadWidget();
     WriteList("web", {{"http://a.example", "A"}});
-    app.mu_maintWeb_Click();
+    app.MaintainWebList();
     Pick(Line("http://a.example", "A"));
-    app.mu_maintClose_Click();
-    app.mu_listwebs_Click();
+    app.CloseMaintenance();
+    app.ShowPendingWebSites();
     window.selectedListIndex = -1;
-    app.List1_DblClick();
+    app.PickSite();
     EXPECT_EQ(app.CurrentSite, "");
     EXPECT_EQ(window.clipboard, "");
     EXPECT_TRUE(window.messages.empty());
@@ -183,11 +184,11 @@ TEST_F(SubmissionTest, TheNoticeLineIsPickedLikeASiteUpTo103Characters) {
     SaveAs(name, "1.0");
     Load(name + "_1.0._PI");
     window.messages.clear();
-    app.mu_listwebs_Click();
+    app.ShowPendingWebSites();
     const std::string notice = name + " 1.0 has been submitted to all available web sites!";
     ASSERT_EQ(window.list, Lines{notice});
     window.selectedListIndex = 0;
-    app.List1_DblClick();
+    app.PickSite();
     EXPECT_EQ(app.CurrentSite, notice.substr(0, 103));
     EXPECT_EQ(window.clipboard, notice.substr(0, 103));
     EXPECT_EQ(window.messages[0].text, notice.substr(0, 103) + "\r\nis in the clipboard");
@@ -197,18 +198,18 @@ TEST_F(SubmissionTest, CloseSiteListKeepsTheSiteAndTheOtherVenueRefills) {
     LoadWidget();
     WriteList("web", {{"http://a.example", "A"}});
     WriteList("mail", {{"m@example.com", "M"}});
-    app.mu_listwebs_Click();
+    app.ShowPendingWebSites();
     Pick(Line("http://a.example", "A"));
     const std::string caption = window.caption;
 
-    app.mu_listwebs_Click();
-    app.mu_listemails_Click();  // while picking: the other venue refills the list
+    app.ShowPendingWebSites();
+    app.ShowPendingMailSites();  // while picking: the other venue refills the list
     EXPECT_EQ(window.list, Lines{Line("m@example.com", "M")});
-    EXPECT_EQ(app.venue, "mail");
-    app.mu_closeLists_Click();
+    EXPECT_EQ(app::SiteListWord(app.Venue), "mail");
+    app.CloseSiteList();
     EXPECT_FALSE(window.isVisible(Pane::List1));
     ExpectTitlesEnabled();
-    EXPECT_EQ(app.SubmitMode, -1);
+    EXPECT_EQ(app.SubmitMode, true);
     EXPECT_EQ(app.CurrentSite, "http://a.example ");
     EXPECT_EQ(window.caption, caption);
 }
@@ -216,7 +217,7 @@ TEST_F(SubmissionTest, CloseSiteListKeepsTheSiteAndTheOtherVenueRefills) {
 TEST_F(SubmissionTest, AListThatCannotBeOpenedChangesNeitherVenueNorMode) {
     LoadWidget();
     WriteList("web", {{"http://a.example", "A"}});
-    app.mu_listwebs_Click();
+    app.ShowPendingWebSites();
     Pick(Line("http://a.example", "A"));
     window.messages.clear();
 
@@ -234,13 +235,13 @@ TEST_F(SubmissionTest, AListThatCannotBeOpenedChangesNeitherVenueNorMode) {
         SCOPED_TRACE(c.what);
         window.messages.clear();
         app.CurrentProgram = c.program;
-        app.mu_listemails_Click();
+        app.ShowPendingMailSites();
         ASSERT_EQ(window.messages.size(), 1u);
         const app::Message& box = window.lastMessage();
         EXPECT_EQ(box.icon, app::Icon::Critical);
         EXPECT_NE(box.text.find(c.file), std::string::npos) << box.text;
         EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
-        EXPECT_EQ(app.venue, "web");
+        EXPECT_EQ(app::SiteListWord(app.Venue), "web");
         EXPECT_FALSE(window.isVisible(Pane::List1));
         ExpectTitlesEnabled();
     }
@@ -253,7 +254,7 @@ class CheckPastTest : public SubmissionTest {
     void AddProgramFile(const std::string& name) { folder.Write(name, std::string(5102, ' ')); }
     void PickSite(const std::string& site) {
         WriteList("web", {{site, "Site"}});
-        app.mu_listwebs_Click();
+        app.ShowPendingWebSites();
         Pick(Line(site, "Site"));
     }
     const app::Message& Report() { return window.messages.at(1); }
@@ -319,9 +320,9 @@ TEST_F(CheckPastTest, EntriesThatCannotNameAHistoryAreSkipped) {
     // A stored name that cannot name a file checks nothing and creates nothing.
     window.messages.clear();
     AddProgramFile("Wid:get_1.0._PI");
-    window.RefreshFiles();
+    app.RefreshProgramFiles();
     app.CurrentRecord.name = store::FixedAssign("Wid:get", 50);
-    app.CheckPast();
+    app.ShowPastSuccesses();
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(
         window.lastMessage(),
@@ -344,7 +345,7 @@ TEST_F(CheckPastTest, EntriesDifferingOnlyInCaseReportTheirHistoryEachTime) {
 TEST_F(CheckPastTest, AnEmptyNameChecksNoFile) {
     LoadWidget("1.2");
     WriteList("web", {{"http://a.example", "Site"}});
-    app.mu_listwebs_Click();
+    app.ShowPendingWebSites();
     app.CurrentRecord.name = std::string(50, ' ');
     const std::string listing = folder.Listing();
     Pick(Line("http://a.example", "Site"));

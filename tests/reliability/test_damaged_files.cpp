@@ -10,9 +10,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "AppWorld.h"
 #include "FakeWindow.h"
 #include "TempFolder.h"
-#include "app/MainWindow.h"
+#include "app/WindowController.h"
 #include "store/ProgramRecord.h"
 
 namespace pregonix::testing {
@@ -56,11 +57,11 @@ TEST(DamagedFiles, CompanyFileVariants) {
     for (const CompanyCase& c : CompanyCases()) {
         TempFolder folder;
         folder.Write("company.dat", c.bytes);
-        FakeWindow window(folder.path());
-        app::MainWindow app(window, folder.path());
-        app.Form_Load();
+        FakeWindow window;
+        app::WindowController app(window, folder.path());
+        app.StartUp();
         for (int i = 0; i < 8; ++i) {
-            EXPECT_EQ(window.field(app::CompanyField(i)), c.expected[static_cast<std::size_t>(i)])
+            EXPECT_EQ(window.field(kCompanyFields[i]), c.expected[static_cast<std::size_t>(i)])
                 << c.what << " field " << i;
         }
         EXPECT_EQ(window.messages.size(), c.toldUser ? 1u : 0u) << c.what;
@@ -99,9 +100,9 @@ TEST(DamagedFiles, NoRegularCompanyFileGivesAMessageNotAHang) {
         TempFolder folder;
         Plant(folder, "company.dat", kind);
         const std::string before = folder.Listing();
-        FakeWindow window(folder.path());
-        app::MainWindow app(window, folder.path());
-        app.Form_Load();  // must return: a pipe without writer must not block
+        FakeWindow window;
+        app::WindowController app(window, folder.path());
+        app.StartUp();  // must return: a pipe without writer must not block
         ASSERT_EQ(window.messages.size(), 1u) << static_cast<int>(kind);
         EXPECT_NE(window.lastMessage().text.find("company.dat"), std::string::npos);
         EXPECT_EQ(window.field(Field::CoName), "Text2");
@@ -113,12 +114,12 @@ TEST(DamagedFiles, SymlinkedCompanyFileIsReadAndItsTargetNeverDeleted) {
     TempFolder folder;
     folder.Write("real.dat", "N\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\nE\r\n");
     std::filesystem::create_symlink(folder.path() / "real.dat", folder.path() / "company.dat");
-    FakeWindow window(folder.path());
-    app::MainWindow app(window, folder.path());
-    app.Form_Load();
+    FakeWindow window;
+    app::WindowController app(window, folder.path());
+    app.StartUp();
     EXPECT_EQ(window.field(Field::CoName), "N");
     window.field(Field::CoName) = "New";
-    app.CompanySave_Click();
+    app.SaveCompanyInfo();
     EXPECT_TRUE(folder.Exists("real.dat"));
     EXPECT_EQ(folder.Read("company.dat").substr(0, 5), "New\r\n");
 }
@@ -126,15 +127,15 @@ TEST(DamagedFiles, SymlinkedCompanyFileIsReadAndItsTargetNeverDeleted) {
 TEST(DamagedFiles, ProgramFileThatIsNotARegularFile) {
     for (const Intruder kind : {Intruder::Directory, Intruder::Fifo, Intruder::SparseHuge}) {
         TempFolder folder;
-        FakeWindow window(folder.path());
-        app::MainWindow app(window, folder.path());
-        app.Form_Load();
+        FakeWindow window;
+        app::WindowController app(window, folder.path());
+        app.StartUp();
         Plant(folder, "Widget_1.2._PI", kind);
-        window.RefreshFiles();
+        app.RefreshProgramFiles();
         const std::string before = folder.Listing();
         window.files = {"Widget_1.2._PI"};  // as if listed before it was replaced
         window.selectedFileIndex = 0;
-        app.File1_Click();
+        app.LoadSelectedProgram();
         if (kind == Intruder::SparseHuge) {
             // A huge file is only read for its first record: here zero bytes, shown as they are.
             EXPECT_TRUE(window.messages.empty());
@@ -149,7 +150,7 @@ TEST(DamagedFiles, ProgramFileThatIsNotARegularFile) {
         window.field(Field::appName) = "Widget";
         window.field(Field::appVer) = "1.2";
         window.answers.push_back(app::Answer::Yes);
-        app.mu_savePI_Click();
+        app.SaveProgram();
         if (kind != Intruder::SparseHuge) {
             ASSERT_FALSE(window.messages.empty());
             EXPECT_NE(window.lastMessage().text.find("not a regular file"), std::string::npos);
@@ -169,23 +170,24 @@ namespace {
 TEST(DamagedFiles, SiteListHistoryAndNotesThatAreNotPlainFiles) {
     struct Target {
         const char* file;
-        std::function<void(app::MainWindow&, FakeWindow&)> command;
+        std::function<void(app::WindowController&, FakeWindow&)> command;
         bool appends = false;  // appending to a huge file is sound; only readers refuse it
     };
     const Target targets[] = {
-        {"web.lst", [](app::MainWindow& a, FakeWindow&) { a.mu_maintWeb_Click(); }},
-        {"web.lst", [](app::MainWindow& a, FakeWindow&) { a.mu_listwebs_Click(); }},
-        {"Widget 1.2.hst", [](app::MainWindow& a, FakeWindow&) { a.mu_listwebs_Click(); }},
-        {"Widget 1.2.hst", [](app::MainWindow& a, FakeWindow&) { a.mu_history_show_Click(); }},
+        {"web.lst", [](app::WindowController& a, FakeWindow&) { a.MaintainWebList(); }},
+        {"web.lst", [](app::WindowController& a, FakeWindow&) { a.ShowPendingWebSites(); }},
+        {"Widget 1.2.hst", [](app::WindowController& a, FakeWindow&) { a.ShowPendingWebSites(); }},
         {"Widget 1.2.hst",
-         [](app::MainWindow& a, FakeWindow& w) {
+         [](app::WindowController& a, FakeWindow&) { a.ShowDistributionRecord(); }},
+        {"Widget 1.2.hst",
+         [](app::WindowController& a, FakeWindow& w) {
              a.CurrentSite = "http://a.example/ ";
-             a.venue = "web";
+             app::SiteListWord(a.Venue) = "web";
              w.answers.push_back(app::Answer::Yes);
-             a.mu_history_success_Click();
+             a.RecordSuccess();
          },
          true},
-        {"notes.txt", [](app::MainWindow& a, FakeWindow&) { a.mu_opennotes_Click(); }},
+        {"notes.txt", [](app::WindowController& a, FakeWindow&) { a.OpenNotes(); }},
     };
     for (const Target& target : targets) {
         for (const Intruder kind :
@@ -193,16 +195,16 @@ TEST(DamagedFiles, SiteListHistoryAndNotesThatAreNotPlainFiles) {
             SCOPED_TRACE(std::string(target.file) + " kind " +
                          std::to_string(static_cast<int>(kind)));
             TempFolder folder;
-            FakeWindow window(folder.path());
-            app::MainWindow app(window, folder.path());
-            app.Form_Load();
+            FakeWindow window;
+            app::WindowController app(window, folder.path());
+            app.StartUp();
             store::ProgramRecord record = store::DecodeProgramRecord("");
             record.name = "Widget";
             record.version = "1.2";
             folder.Write("Widget_1.2._PI", store::EncodeProgramRecord(record));
-            window.RefreshFiles();
+            app.RefreshProgramFiles();
             window.SelectFile("Widget_1.2._PI");
-            app.File1_Click();
+            app.LoadSelectedProgram();
             // The files the command needs besides the damaged one, as earlier commands left them.
             for (const char* other : {"web.lst", "Widget 1.2.hst", "notes.txt"}) {
                 if (std::string(target.file) != other) folder.Write(other, "");

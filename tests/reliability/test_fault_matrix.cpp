@@ -9,10 +9,11 @@
 #include <functional>
 #include <map>
 
+#include "AppWorld.h"
 #include "FakeWindow.h"
 #include "FaultInjection.h"
 #include "TempFolder.h"
-#include "app/MainWindow.h"
+#include "app/WindowController.h"
 #include "store/LegacyProgramRecord.h"
 #include "store/SiteList.h"
 
@@ -32,10 +33,11 @@ std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
     return files;
 }
 
-// What a test compares as "the application state": the MainWindow state and what the window shows.
+// What a test compares as "the application state": the controller's state and what the window
+// shows.
 struct State {
     std::string venue, program, site, edited, caption, appStat;
-    std::int16_t submitMode;
+    bool submitMode;
     std::string record;
     bool notesOpen;
     std::array<bool, app::kMenuCount> menus;
@@ -43,40 +45,28 @@ struct State {
     bool operator==(const State&) const = default;
 };
 
-State StateOf(const app::MainWindow& app, const FakeWindow& window) {
+State StateOf(const app::WindowController& app, const FakeWindow& window) {
     std::map<app::Pane, bool> visible;
     for (const auto pane : {app::Pane::File1, app::Pane::List1, app::Pane::Text1,
                             app::Pane::CompanyBox, app::Pane::SiteBox}) {
         visible[pane] = window.isVisible(pane);
     }
-    return {app.venue,       app.CurrentProgram,
-            app.CurrentSite, app.EditedSiteTech,
-            window.caption,  window.appStat,
-            app.SubmitMode,  store::EncodeProgramRecord(app.CurrentRecord),
-            app.NotesOpen(), window.menus,
+    return {std::string(app::SiteListWord(app.Venue)),
+            app.CurrentProgram,
+            app.CurrentSite,
+            app.EditedSiteTech,
+            window.caption,
+            window.appStat,
+            app.SubmitMode,
+            store::EncodeProgramRecord(app.CurrentRecord),
+            app.NotesOpen,
+            window.menus,
             visible};
 }
 
-struct World {
-    TempFolder folder;
-    FakeWindow window{folder.path()};
-    app::MainWindow app{window, folder.path()};
-    World() { app.Form_Load(); }
-
-    void SaveProgram(const std::string& name, const std::string& version) {
-        window.field(Field::appName) = name;
-        window.field(Field::appVer) = version;
-        window.answers.push_back(Answer::Yes);
-        app.mu_savePI_Click();
-        window.answers.clear();
-    }
-    void Load(const std::string& file) {
-        window.RefreshFiles();
-        window.SelectFile(file);
-        app.File1_Click();
-    }
+struct World : AppWorld {
     void LoadWidget() {
-        SaveProgram("Widget", "1.2");
+        SaveAs("Widget", "1.2");
         Load("Widget_1.2._PI");
     }
     void SiteList(const std::string& venue) {
@@ -99,90 +89,90 @@ std::vector<Command> Commands() {
              w.window.field(Field::appName) = "Widget";
              w.window.field(Field::appVer) = "1.2";
          },
-         [](World& w) { w.app.mu_savePI_Click(); }, 0},
+         [](World& w) { w.app.SaveProgram(); }, 0},
         {"program Save (changes)",
          [](World& w) {
              w.LoadWidget();
              w.window.field(Field::appCost) = "19.95";
          },
-         [](World& w) { w.app.mu_savePI_Click(); }, 1},
-        {"Retire", [](World& w) { w.LoadWidget(); }, [](World& w) { w.app.mu_Retire_Click(); }, 1},
+         [](World& w) { w.app.SaveProgram(); }, 1},
+        {"Retire", [](World& w) { w.LoadWidget(); }, [](World& w) { w.app.RetireProgram(); }, 1},
         {"Reactivate",
          [](World& w) {
              w.LoadWidget();
              w.window.answers.push_back(Answer::Yes);
-             w.app.mu_Retire_Click();
+             w.app.RetireProgram();
          },
-         [](World& w) { w.app.mu_reactivate_Click(); }, 0},
+         [](World& w) { w.app.ReactivateProgram(); }, 0},
         {"conversion",
          [](World& w) {
              store::LegacyProgramRecord old = store::DecodeLegacyProgramRecord("");
              old.name = "Old";
              old.version = "1.0";
              w.folder.Write("Old_1.0._PI", store::EncodeLegacyProgramRecord(old));
-             w.window.RefreshFiles();
+             w.app.RefreshProgramFiles();
              w.window.SelectFile("Old_1.0._PI");
          },
-         [](World& w) { w.app.File1_Click(); }, 1},
+         [](World& w) { w.app.LoadSelectedProgram(); }, 1},
         {"company Save",
          [](World& w) {
-             w.app.mu_companyinfo_Click();
+             w.app.ShowCompanyInfo();
              w.window.field(Field::CoName) = "Acme";
          },
-         [](World& w) { w.app.CompanySave_Click(); }, 0},
+         [](World& w) { w.app.SaveCompanyInfo(); }, 0},
         {"site Save (add)",
          [](World& w) {
              w.SiteList("web");
-             w.app.mu_maintWeb_Click();
-             w.app.mu_maintAdd_Click();
+             w.app.MaintainWebList();
+             w.app.AddSite();
              w.window.field(Field::SiteTech) = "http://three.example/";
              w.window.field(Field::SiteNick) = "Three";
          },
-         [](World& w) { w.app.SiteSave_Click(); }, 0},
+         [](World& w) { w.app.SaveSite(); }, 0},
         {"site Save (edit)",
          [](World& w) {
              w.SiteList("web");
-             w.app.mu_maintWeb_Click();
+             w.app.MaintainWebList();
              w.window.SelectListLine(store::JoinSite({"http://one.example/submit", "One"}));
-             w.app.mu_maintEdit_Click();
+             w.app.EditSite();
              w.window.field(Field::SiteNick) = "One renamed";
          },
-         [](World& w) { w.app.SiteSave_Click(); }, 0},
+         [](World& w) { w.app.SaveSite(); }, 0},
         {"site Delete",
          [](World& w) {
              w.SiteList("mail");
-             w.app.mu_maintEmail_Click();
+             w.app.MaintainMailList();
              w.window.SelectListLine(store::JoinSite({"http://two.example/form", "Two"}));
-             w.app.mu_maintEdit_Click();
+             w.app.EditSite();
          },
-         [](World& w) { w.app.SiteDelete_Click(); }, 1},
+         [](World& w) { w.app.DeleteSite(); }, 1},
         {"Record Success",
          [](World& w) {
              w.LoadWidget();
              w.SiteList("web");
-             w.app.mu_listwebs_Click();
+             w.app.ShowPendingWebSites();
              w.window.SelectListLine(store::JoinSite({"http://one.example/submit", "One"}));
-             w.app.List1_DblClick();
+             w.app.PickSite();
              // An earlier line without its line end, so the append has two parts to lose.
              w.folder.Write("Widget 1.2.hst", "NO W 02/01/00: http://two.example/form ");
          },
-         [](World& w) { w.app.mu_history_success_Click(); }, 1},
+         [](World& w) { w.app.RecordSuccess(); }, 1},
         {"Record Failure / Pass",
          [](World& w) {
              w.LoadWidget();
              w.SiteList("mail");
-             w.app.mu_listemails_Click();
+             w.app.ShowPendingMailSites();
              w.window.SelectListLine(store::JoinSite({"http://two.example/form", "Two"}));
-             w.app.List1_DblClick();
+             w.app.PickSite();
          },
-         [](World& w) { w.app.mu_history_failure_Click(); }, 1},
+         [](World& w) { w.app.RecordFailure(); }, 1},
         {"notes save",
          [](World& w) {
              w.folder.Write("notes.txt", "old notes\r\n");
-             w.app.mu_opennotes_Click();
+             w.app.OpenNotes();
              w.window.field(Field::Text1) = "new notes";
          },
-         [](World& w) { w.app.mu_savenotes_Click(); }, 0},
+         [](World& w) { w.app.SaveNotes(); }, 0},
     };
 }
 

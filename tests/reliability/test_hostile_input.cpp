@@ -2,9 +2,10 @@
 // unchanged save must leave byte for byte as they were.
 #include <gtest/gtest.h>
 
+#include "AppWorld.h"
 #include "FakeWindow.h"
 #include "TempFolder.h"
-#include "app/MainWindow.h"
+#include "app/WindowController.h"
 #include "store/FixedText.h"
 #include "store/History.h"
 #include "store/ProgramRecord.h"
@@ -17,28 +18,13 @@ using app::Answer;
 using app::Field;
 using app::Menu;
 
-struct World {
-    TempFolder folder;
-    FakeWindow window{folder.path()};
-    app::MainWindow app{window, folder.path()};
-    World() { app.Form_Load(); }
-
+struct World : AppWorld {
     // A program file with an ordinary file name whose stored name and version are `name` and
     // `version`, loaded from the file list.
     void LoadStored(const std::string& file, const std::string& name, const std::string& version) {
-        store::ProgramRecord record = store::DecodeProgramRecord("");
-        record.name = name;
-        record.version = version;
-        folder.Write(file, store::EncodeProgramRecord(record));
-        window.RefreshFiles();
-        ASSERT_TRUE(window.SelectFile(file));
-        app.File1_Click();
+        ASSERT_TRUE(AppWorld::LoadStored(file, name, version));
     }
-    std::size_t Failures() const {
-        std::size_t n = 0;
-        for (const auto& m : window.messages) n += m.icon == app::Icon::Critical ? 1 : 0;
-        return n;
-    }
+    std::size_t Failures() const { return FailuresSince(0); }
 };
 
 // Names that must never become a file name, as a loaded record's name and version bring them
@@ -49,7 +35,9 @@ TEST(HostileNames, StoredNamesNeverEscapeOrMakeInvalidHistoryNames) {
         const char* name;
         const char* version;
     };
-    const Case cases[] = {{"../x", "1"},    {"..", ""},   {".", ""},    {"a/b", "1"},
+    // ("." and ".." with no version are not among them: their histories, "..hst" and "...hst",
+    // are ordinary names inside the folder, as ".NET Helper 1.0.hst" is.)
+    const Case cases[] = {{"../x", "1"},    {"..", "/"},  {".", "\\"},  {"a/b", "1"},
                           {"a\\b", "1"},    {"C:x", "1"}, {"a:b", "1"}, {"CON", ""},
                           {"con", ".txt"},  {"COM1", ""}, {"NUL", ""},  {"tab\there", "1"},
                           {"q\"uote", "1"}, {"w*ld", "1"}};
@@ -60,15 +48,15 @@ TEST(HostileNames, StoredNamesNeverEscapeOrMakeInvalidHistoryNames) {
         w.LoadStored("Evil_1._PI", c.name, c.version);
         const std::string listing = w.folder.Listing();
 
-        w.app.mu_listwebs_Click();
+        w.app.ShowPendingWebSites();
         EXPECT_EQ(w.Failures(), 1u);
         EXPECT_FALSE(w.window.isVisible(app::Pane::List1));
-        w.app.mu_history_show_Click();
+        w.app.ShowDistributionRecord();
         EXPECT_EQ(w.Failures(), 2u);
         EXPECT_TRUE(w.window.menu(Menu::mu_programs)) << "no pane mode entered";
         w.app.CurrentSite = "http://a.example/ ";
         w.window.answers.push_back(Answer::Yes);
-        w.app.mu_history_success_Click();
+        w.app.RecordSuccess();
         EXPECT_EQ(w.Failures(), 3u);
         EXPECT_EQ(w.app.CurrentSite, "http://a.example/ ") << "the site stays loaded";
         EXPECT_EQ(w.folder.Listing(), listing) << "nothing created";
@@ -83,10 +71,10 @@ TEST(HostileNames, ThePastSubmissionCheckSkipsEntriesThatMakeNoValidName) {
     w.LoadStored("Good_1._PI", "Good", "1");
     w.folder.Write("Good 1.hst", "");
     w.folder.Write("Good_:2._PI", store::EncodeProgramRecord(store::DecodeProgramRecord("")));
-    w.window.RefreshFiles();
-    w.app.mu_listwebs_Click();
+    w.app.RefreshProgramFiles();
+    w.app.ShowPendingWebSites();
     w.window.SelectListLine(store::JoinSite({"http://a.example/", "A"}));
-    w.app.List1_DblClick();
+    w.app.PickSite();
     EXPECT_EQ(w.Failures(), 0u);
     EXPECT_EQ(w.window.lastMessage().title, "History...");
     EXPECT_FALSE(w.folder.Exists("Good :2.hst"));
@@ -119,15 +107,15 @@ TEST(DamagedFiles, HistoryVariants) {
         w.LoadStored("Widget_1.2._PI", "Widget", "1.2");
         w.folder.Write("Widget 1.2.hst", c.bytes);
 
-        w.app.mu_listwebs_Click();
+        w.app.ShowPendingWebSites();
         const std::string line = store::JoinSite({site, "A"});
         EXPECT_EQ(
             std::find(w.window.list.begin(), w.window.list.end(), line) == w.window.list.end(),
             c.siteRecorded);
-        w.app.mu_closeLists_Click();
-        w.app.mu_history_show_Click();
+        w.app.CloseSiteList();
+        w.app.ShowDistributionRecord();
         EXPECT_TRUE(w.window.isVisible(app::Pane::Text1));
-        w.app.mu_history_closerecord_Click();
+        w.app.CloseDistributionRecord();
         EXPECT_EQ(w.Failures(), 0u);
         EXPECT_EQ(w.folder.Read("Widget 1.2.hst"), c.bytes);
     }
@@ -146,23 +134,23 @@ TEST(RoundTrip, LoadingAndSavingUnchangedLeavesEveryFileByteIdentical) {
     record.reservedInt2 = 42;
     const std::string program = store::EncodeProgramRecord(record);
     w.folder.Write("Widget Pro_1.2._PI", program);
-    w.window.RefreshFiles();
+    w.app.RefreshProgramFiles();
     w.window.SelectFile("Widget Pro_1.2._PI");
-    w.app.File1_Click();
+    w.app.LoadSelectedProgram();
     w.window.answers.push_back(Answer::Yes);
-    w.app.mu_savePI_Click();
+    w.app.SaveProgram();
     EXPECT_EQ(w.folder.Read("Widget Pro_1.2._PI"), program);
 
     // A site opened for editing and saved unchanged.
     store::AddSite(w.folder.path(), "web", {"http://a.example/form", "A site"});
     store::AddSite(w.folder.path(), "web", {"http://b.example/", "B"});
     const std::string list = w.folder.Read("web.lst");
-    w.app.mu_maintWeb_Click();
+    w.app.MaintainWebList();
     ASSERT_TRUE(w.window.SelectListLine(store::JoinSite({"http://a.example/form", "A site"})));
-    w.app.mu_maintEdit_Click();
-    w.app.SiteSave_Click();
+    w.app.EditSite();
+    w.app.SaveSite();
     EXPECT_EQ(w.folder.Read("web.lst"), list);
-    w.app.mu_maintClose_Click();
+    w.app.CloseMaintenance();
 
     // The company record saved unchanged.
     const std::string company =
@@ -171,10 +159,8 @@ TEST(RoundTrip, LoadingAndSavingUnchangedLeavesEveryFileByteIdentical) {
     w.folder.Write("company.dat", company);
     World again;
     again.folder.Write("company.dat", company);
-    FakeWindow window(again.folder.path());
-    app::MainWindow app(window, again.folder.path());
-    app.Form_Load();
-    app.CompanySave_Click();
+    again.app.StartUp();
+    again.app.SaveCompanyInfo();
     EXPECT_EQ(again.folder.Read("company.dat"), company);
 }
 

@@ -12,7 +12,7 @@
 
 #include "FakeWindow.h"
 #include "TempFolder.h"
-#include "app/MainWindow.h"
+#include "app/WindowController.h"
 #include "store/FileError.h"
 #include "store/FileIo.h"
 #include "store/History.h"
@@ -38,15 +38,15 @@ TEST(RealFaults, AFileSizeLimitLeavesOldFilesWholeAndNoTemporaryFile) {
         signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of a signal
         const rlimit limit{4096, 4096};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
-        FakeWindow window(folder.path());
-        app::MainWindow app(window, folder.path());
-        app.mu_opennotes_Click();
+        FakeWindow window;
+        app::WindowController app(window, folder.path());
+        app.OpenNotes();
         window.field(app::Field::Text1) = std::string(10000, 'n');
-        app.mu_savenotes_Click();
+        app.SaveNotes();
         if (window.messages.size() != 1 || window.lastMessage().icon != app::Icon::Critical)
             return 3;
         if (window.lastMessage().text.find("notes.txt") == std::string::npos) return 4;
-        if (!app.NotesOpen()) return 5;  // the typed notes stay open
+        if (!app.NotesOpen) return 5;  // the typed notes stay open
         try {
             store::AppendHistoryLine(folder.path(), "Widget 1.2.hst", std::string(2000, 's'));
             return 6;  // must fail: the line would pass the limit
@@ -72,9 +72,9 @@ TEST(RealFaults, AFullFileSystemLeavesEveryFileWhole) {
         ~Unmount() { umount(at.c_str()); }
     } unmount{mountPoint};
 
-    FakeWindow window(mountPoint);
-    app::MainWindow app(window, mountPoint);
-    app.Form_Load();
+    FakeWindow window;
+    app::WindowController app(window, mountPoint);
+    app.StartUp();
     const std::string company = store::ReadFileBytes(mountPoint, "company.dat");
     // Fill the rest of the file system.
     {
@@ -89,9 +89,9 @@ TEST(RealFaults, AFullFileSystemLeavesEveryFileWhole) {
         }
     }
     window.messages.clear();
-    app.mu_companyinfo_Click();
+    app.ShowCompanyInfo();
     window.field(app::Field::CoName) = std::string(20000, 'c');
-    app.CompanySave_Click();
+    app.SaveCompanyInfo();
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_NE(window.lastMessage().text.find("company.dat"), std::string::npos);
     EXPECT_EQ(store::ReadFileBytes(mountPoint, "company.dat"), company);

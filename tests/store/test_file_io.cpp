@@ -18,7 +18,6 @@
 #include "store/History.h"
 #include "store/LineFile.h"
 #include "store/ProgramRecord.h"
-#include "store/RecordFile.h"
 #include "store/SiteList.h"
 
 #ifndef _WIN32
@@ -48,7 +47,6 @@ std::vector<Operation> OperationsOnTheFile() {
         {"EnsureFileExists", [](const Folder& f) { EnsureFileExists(f, "web.lst"); }},
         {"AppendToFile", [](const Folder& f) { AppendToFile(f, "web.lst", "x"); }},
         {"ReplaceFile", [](const Folder& f) { ReplaceFile(f, "web.lst", "x"); }},
-        {"RecordFile", [](const Folder& f) { RecordFile(f, "web.lst", 200); }},
         {"ReadSites", [](const Folder& f) { ReadSites(f, "web"); }},
         {"AddSite",
          [](const Folder& f) {
@@ -220,7 +218,6 @@ TEST(FileIo, ALinkToNothingIsRefusedAndCreatesNothing) {
     EXPECT_THROW(ReadSites(folder.path(), "web"), FileError);
     EXPECT_THROW(EnsureFileExists(folder.path(), "web.lst"), FileError);
     EXPECT_THROW(AppendToFile(folder.path(), "web.lst", "x"), FileError);
-    EXPECT_THROW(RecordFile(folder.path(), "web.lst", 200), FileError);
     EXPECT_THROW(ReadHistoryFields(folder.path(), "W 1.hst"), FileError);
     EXPECT_THROW(AppendHistoryLine(folder.path(), "W 1.hst", "OK W 03/01/00: x "), FileError);
     EXPECT_EQ(outside.Listing(), "");

@@ -2,6 +2,8 @@
 // file inside the data folder that Windows could hold too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,7 +64,6 @@ const Refused kHostile[] = {
     {"PRN", "device"},
     {"x.", "full stop"},
     {"x ", "blank"},
-    {".hst", "empty before its extension"},
     {"a\tb", "control character"},
     {"a\nb", "control character"},
     {"a\rb", "control character"},
@@ -89,7 +90,8 @@ TEST(FileNames, OrdinaryNamesAreAccepted) {
     for (const std::string name :
          {"Widget_1.2._PI", "Two Words_2.0._PI", "_._PI", "Widget 1.2.hst", "web.lst",
           "company.dat", "notes.txt", "caf\xE9 \xB0\x80\xFF.hst", "CONSOLE.hst", "COM10.hst",
-          "a..b", " leading blank", "x!#$%&'()+;=@[]^`{}~.hst"}) {
+          "a..b", " leading blank", "x!#$%&'()+;=@[]^`{}~.hst", ".NET Helper_1.0._PI",
+          ".NET Helper 1.0.hst", ".hst", "..._PI"}) {
         EXPECT_EQ(Refusal([&] { CheckFileName(name); }), "") << name;
     }
     EXPECT_EQ(Refusal([] { CheckFileName(std::string(255, 'x')); }), "");
@@ -107,6 +109,11 @@ TEST(FileNames, ProgramAndHistoryNamesAreChecked) {
         {"Bad\x01Name", "1", "control character"},
         {"x", "1?", "may not hold"},
         {std::string(250, 'n'), "1", "longer than 255"},
+        {"", "1.1", "program name is empty"},
+        {"   ", "1.1", "program name is empty"},
+        {"Widget", "", "version is empty"},
+        {"Widget", "  ", "version is empty"},
+        {"", "", "program name is empty"},
     };
     for (const Case& c : programs) {
         SCOPED_TRACE(Hex(c.name + "|" + c.version));
@@ -114,9 +121,8 @@ TEST(FileNames, ProgramAndHistoryNamesAreChecked) {
         EXPECT_NE(reason.find(c.because), std::string::npos) << reason;
     }
     const Refused histories[] = {
-        {"", "empty before its extension"},
-        {"   ", "empty before its extension"},
-        {"..", "empty before its extension"},
+        {"", "no program is named"},
+        {"   ", "no program is named"},
         {"../Widget 1", "path separator"},
         {"CON", "device"},
         {"  nul  ", "device"},
@@ -130,6 +136,9 @@ TEST(FileNames, ProgramAndHistoryNamesAreChecked) {
     }
     EXPECT_EQ(HistoryFileName("  Widget 1.2  "), "Widget 1.2.hst");
     EXPECT_EQ(ProgramFileName(" Widget ", " 1.2 "), "Widget_1.2._PI");
+    // A name may begin with a full stop; only "." and ".." themselves name no file.
+    EXPECT_EQ(ProgramFileName(".NET Helper", "1.0"), ".NET Helper_1.0._PI");
+    EXPECT_EQ(HistoryFileName(".NET Helper 1.0"), ".NET Helper 1.0.hst");
 }
 
 TEST(FileNames, NoNameReachesOutsideTheFolder) {
@@ -145,7 +154,7 @@ TEST(FileNames, NoNameReachesOutsideTheFolder) {
     EXPECT_EQ(PathOf(folder.path(), "caf\xE9").filename().string(), "caf\xC3\xA9");
 }
 
-TEST(ProgramFiles, ListsEveryPiFileInNameOrder) {
+TEST(ProgramFiles, FindsEveryPiFileWhoseNameCanBeSpelled) {
     const TempFolder folder;
     for (const char* name :
          {"b_1._PI", "A_2._pi", "c_1._Pi", "notes.txt", "x._PI.bak", "caf\xE9_1._PI", "a_1._PI"}) {
@@ -155,10 +164,12 @@ TEST(ProgramFiles, ListsEveryPiFileInNameOrder) {
     {  // a name Windows-1252 cannot spell: no command could open it
         std::ofstream(folder.path() / "\xC4\x80_1._PI") << "x";
     }
-    // Letter case ignored, then by bytes: "CAF" sorts before "C_1".
-    const std::vector<std::string> expected = {"a_1._PI", "A_2._pi", "b_1._PI", "caf\xE9_1._PI",
-                                               "c_1._Pi"};
-    EXPECT_EQ(ListProgramFiles(folder.path()), expected);
+    // In the system's order, which the window does not show as it is.
+    std::vector<std::string> found = FindProgramFiles(folder.path());
+    std::sort(found.begin(), found.end());
+    const std::vector<std::string> expected = {"A_2._pi", "a_1._PI", "b_1._PI", "c_1._Pi",
+                                               "caf\xE9_1._PI"};
+    EXPECT_EQ(found, expected);
 }
 
 }  // namespace

@@ -144,9 +144,8 @@ TEST(LegacyRecord, ConversionCopiesEachFieldWholeAndPadsIt) {
     EXPECT_EQ(converted.reservedInt1, 2);
     EXPECT_EQ(converted.reservedInt2, 3);
     EXPECT_EQ(converted.reservedInt3, -1);
-    const WindowTexts shown = FillWindowTexts(converted);
-    EXPECT_EQ(shown[0], "Old");
-    EXPECT_EQ(shown[12], "");  // keywords
+    EXPECT_EQ(ShownText(converted, RecordText::name), "Old");
+    EXPECT_EQ(ShownText(converted, RecordText::keywords), "");
 }
 
 TEST(LegacyRecord, ConvertFileRewritesTheFileInPlace) {

@@ -142,29 +142,46 @@ TEST(ProgramRecord, EncodeCutsAndPadsEachText) {
     EXPECT_EQ(bytes.substr(62, 1), "C");
 }
 
-WindowTexts SampleTexts() {
-    WindowTexts texts;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = std::string("t").append(std::to_string(i));
+// A text of its own for each of the text fields in file order (spareText included).
+std::vector<std::string> SampleTexts() {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < kRecordTextCount; ++i) texts.push_back("t" + std::to_string(i));
     return texts;
 }
 
-TEST(ProgramRecord, TakingTheWindowTextsKeepsStatusAndReservedFields) {
+void StoreAll(ProgramRecord& record, const std::vector<std::string>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        StoreText(record, static_cast<RecordText>(i), texts[i]);
+    }
+}
+
+TEST(ProgramRecord, TheTextFieldsAreTheLayoutsInFileOrder) {
+    ASSERT_EQ(kRecordTextCount, 26u);
     ProgramRecord record = Distinct();
-    WindowTexts texts = SampleTexts();
+    for (std::size_t i = 0; i < kRecordTextCount; ++i) {
+        const auto field = static_cast<RecordText>(i);
+        EXPECT_EQ(TextWidth(field), kTextLayout[i].width) << kTextLayout[i].field;
+        EXPECT_EQ(&TextOf(record, field), &(record.*kTextLayout[i].member)) << kTextLayout[i].field;
+    }
+}
+
+TEST(ProgramRecord, StoredTextsAreCutOrPaddedAndLeaveStatusAndReservedFields) {
+    ProgramRecord record = Distinct();
+    std::vector<std::string> texts = SampleTexts();
+    texts.pop_back();                    // spareText keeps what it held
     texts[0] = "  Widget  ";             // untrimmed
     texts[1] = std::string(20, 'v');     // cut at 12
     texts[20] = "line one\r\nline two";  // CR LF counts towards the 250
     texts[24] = "";
-    TakeWindowTexts(record, texts);
+    StoreAll(record, texts);
 
     const std::string bytes = EncodeProgramRecord(record);
     EXPECT_EQ(Hex(bytes.substr(0, 50)), Hex(Padded("  Widget  ", 50)));
     EXPECT_EQ(bytes.substr(50, 12), std::string(12, 'v'));
     EXPECT_EQ(Hex(bytes.substr(1178, 250)), Hex(Padded("line one\r\nline two", 250)));
     EXPECT_EQ(bytes.substr(3978, 100), std::string(100, ' '));
-    EXPECT_EQ(bytes.substr(4078, 1000), std::string(1000, ' '));  // spareText, whatever it held
-    for (std::size_t i = 2; i < kWindowFieldCount; ++i) {
+    EXPECT_EQ(bytes.substr(4078, 1000), std::string(1000, 'Z'));  // spareText untouched
+    for (std::size_t i = 2; i < texts.size(); ++i) {
         if (i == 20 || i == 24) continue;
         EXPECT_EQ(bytes.substr(kTextLayout[i].offset, kTextLayout[i].width),
                   Padded(texts[i], kTextLayout[i].width))
@@ -182,24 +199,20 @@ TEST(ProgramRecord, TakingTheWindowTextsKeepsStatusAndReservedFields) {
 TEST(ProgramRecord, ASaveBeforeAnyLoadWritesZeroReservedFields) {
     ProgramRecord record = EmptyProgramRecord();
     EXPECT_EQ(record.name, std::string(50, '\0'));
-    TakeWindowTexts(record, SampleTexts());
+    StoreAll(record, SampleTexts());
     const std::string bytes = EncodeProgramRecord(record);
     EXPECT_EQ(Hex(bytes.substr(5078, 24)), std::string(48, '0'));
 }
 
-TEST(ProgramRecord, FillingTheWindowTrimsEachField) {
+TEST(ProgramRecord, ShownTextsAreTrimmedOfBlanksOnly) {
     ProgramRecord record = Distinct();
     record.name = Padded("  Two Words", 50);
     record.description250 = Padded(" a\r\nb\t", 250);
     record.padXmlUrl = std::string(100, ' ');
-    const WindowTexts texts = FillWindowTexts(record);
-    EXPECT_EQ(texts[0], "Two Words");
-    EXPECT_EQ(texts[1], std::string(12, 'B'));
-    EXPECT_EQ(texts[20], "a\r\nb\t");
-    EXPECT_EQ(texts[24], "");
-    for (std::size_t i = 0; i < kWindowFieldCount; ++i) {
-        EXPECT_EQ(WindowFieldWidth(i), kTextLayout[i].width) << kTextLayout[i].field;
-    }
+    EXPECT_EQ(ShownText(record, RecordText::name), "Two Words");
+    EXPECT_EQ(ShownText(record, RecordText::version), std::string(12, 'B'));
+    EXPECT_EQ(ShownText(record, RecordText::description250), "a\r\nb\t");
+    EXPECT_EQ(ShownText(record, RecordText::padXmlUrl), "");
 }
 
 TEST(ProgramRecord, FileNameIsTrimmedNameUnderscoreVersion) {
@@ -209,8 +222,6 @@ TEST(ProgramRecord, FileNameIsTrimmedNameUnderscoreVersion) {
     const Case cases[] = {
         {"Widget", "1.2", "Widget_1.2._PI"},
         {"  Two Words  ", " 2.0 ", "Two Words_2.0._PI"},  // the inner space stays
-        {"", "", "_._PI"},
-        {"   ", "", "_._PI"},
         {"Caf\xE9", "1", "Caf\xE9_1._PI"},
     };
     for (const Case& c : cases) {
@@ -221,20 +232,20 @@ TEST(ProgramRecord, FileNameIsTrimmedNameUnderscoreVersion) {
 TEST(ProgramRecord, SavedRecordReadsBackWholeAndKeepsRetiredStatus) {
     const TempFolder folder;
     ProgramRecord record = Distinct();
-    WindowTexts texts = SampleTexts();
+    std::vector<std::string> texts = SampleTexts();
     texts[0] = "  Widget";
-    TakeWindowTexts(record, texts);
+    StoreAll(record, texts);
     ReplaceFile(folder.path(), "Widget_1._PI", EncodeProgramRecord(record));
 
     const LoadedProgram loaded = ReadProgramFile(folder.path(), "Widget_1._PI");
     EXPECT_EQ(loaded.length, 5102u);
     EXPECT_EQ(loaded.record, record);
     EXPECT_EQ(loaded.record.status, 1);
-    EXPECT_EQ(FillWindowTexts(loaded.record)[0], "Widget");
+    EXPECT_EQ(ShownText(loaded.record, RecordText::name), "Widget");
 
     // A later save of the same program keeps it retired.
     ProgramRecord again = loaded.record;
-    TakeWindowTexts(again, SampleTexts());
+    StoreAll(again, SampleTexts());
     ReplaceFile(folder.path(), "Widget_1._PI", EncodeProgramRecord(again));
     EXPECT_EQ(Hex(folder.Read("Widget_1._PI").substr(5078, 2)), "0100");
     EXPECT_EQ(folder.Listing(), "Widget_1._PI\n");

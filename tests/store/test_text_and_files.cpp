@@ -15,7 +15,6 @@
 #include "store/FileIo.h"
 #include "store/FixedText.h"
 #include "store/LineFile.h"
-#include "store/RecordFile.h"
 
 namespace pregonix::store {
 namespace {
@@ -175,67 +174,6 @@ TEST(Cp1252, RefusesWhatItCannotHold) {
         EXPECT_FALSE(Utf8ToCp1252(c.utf8).has_value()) << c.what;
     }
     EXPECT_EQ(Utf8ToCp1252("caf\xC3\xA9 \xE2\x82\xAC"), std::optional<std::string>("caf\xE9 \x80"));
-}
-
-// ---------------------------------------------------------------- RecordFile
-
-TEST(RecordFile, OpeningCreatesAMissingFileEmpty) {
-    const TempFolder folder;
-    const RecordFile file(folder.path(), "web.lst", 200);
-    EXPECT_EQ(file.Length(), 0u);
-    EXPECT_EQ(file.Count(), 0u);
-    ASSERT_TRUE(folder.Exists("web.lst"));
-    EXPECT_EQ(folder.Read("web.lst"), "");
-    EXPECT_EQ(file.Read(1), "");
-}
-
-TEST(RecordFile, CountDropsATrailingPieceAndOpeningNeverTruncates) {
-    const TempFolder folder;
-    const std::string bytes = std::string(200, 'a') + std::string(200, 'b') + std::string(50, 'c');
-    folder.Write("web.lst", bytes);
-    const RecordFile file(folder.path(), "web.lst", 200);
-    EXPECT_EQ(file.Length(), 450u);
-    EXPECT_EQ(file.Count(), 2u);
-    EXPECT_EQ(file.Read(1), std::string(200, 'a'));
-    EXPECT_EQ(file.Read(2), std::string(200, 'b'));
-    EXPECT_EQ(file.Read(3), std::string(50, 'c'));  // held only in part: what there is
-    EXPECT_EQ(file.Read(4), "");
-    EXPECT_EQ(folder.Read("web.lst"), bytes);
-}
-
-TEST(RecordFile, WritingReplacesOneRecordAndExtendsAtTheEnd) {
-    const TempFolder folder;
-    folder.Write("r", "AAAABBBBcc");
-    RecordFile file(folder.path(), "r", 4);
-    file.Write(1, "1111");
-    EXPECT_EQ(folder.Read("r"), "1111BBBBcc");
-    file.Write(3, "3333");  // over the trailing piece
-    EXPECT_EQ(folder.Read("r"), "1111BBBB3333");
-    EXPECT_EQ(file.Count(), 3u);
-    file.Write(4, "4444");
-    EXPECT_EQ(folder.Read("r"), "1111BBBB33334444");
-    EXPECT_EQ(RecordFile(folder.path(), "r", 4).Count(), 4u);
-    EXPECT_EQ(folder.Listing(), "r\n");
-}
-
-TEST(RecordFile, WritingPastTheEndWithAGapIsRefused) {
-    const TempFolder folder;
-    folder.Write("r", "AAAA");
-    RecordFile file(folder.path(), "r", 4);
-    EXPECT_THROW(file.Write(3, "3333"), FileError);
-    EXPECT_EQ(folder.Read("r"), "AAAA");
-}
-
-TEST(RecordFile, AFailedWriteLeavesTheFileAsItWas) {
-    const TempFolder folder;
-    folder.Write("r", "AAAABBBB");
-    RecordFile file(folder.path(), "r", 4);
-    {
-        const testing::ScopedFault fault(faults::Step::Write, 0, {EIO, 2});
-        EXPECT_THROW(file.Write(2, "2222"), FileError);
-    }
-    EXPECT_EQ(folder.Read("r"), "AAAABBBB");
-    EXPECT_EQ(folder.Listing(), "r\n");
 }
 
 // ---------------------------------------------------------------- LineFile

@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
-#include "store/ProgramFiles.h"
-
 namespace pregonix::testing {
 
-FakeWindow::FakeWindow(std::filesystem::path folder) : folder_(std::move(folder)) {
-    for (int i = 0; i < app::kFieldCount; ++i) {
-        fields[static_cast<std::size_t>(i)] =
-            std::string(app::InitialFieldText(static_cast<app::Field>(i)));
-    }
+FakeWindow::FakeWindow() {
     menus.fill(true);
-    RefreshFiles();
-    refreshCount = 0;
 }
 
 bool FakeWindow::isVisible(app::Pane p) const {
@@ -40,14 +32,8 @@ void FakeWindow::SetCaption(const std::string& text) {
     captions.push_back(text);
 }
 
-void FakeWindow::ClearList() {
-    list.clear();
-    selectedListIndex = -1;
-}
-
-void FakeWindow::AddListItems(const std::vector<std::string>& lines) {
-    list.insert(list.end(), lines.begin(), lines.end());
-    std::stable_sort(list.begin(), list.end());
+void FakeWindow::ShowListLines(const std::vector<std::string>& lines) {
+    list = lines;
     selectedListIndex = -1;
 }
 
@@ -61,12 +47,12 @@ std::string FakeWindow::SelectedFileName() const {
     return files[static_cast<std::size_t>(selectedFileIndex)];
 }
 
-void FakeWindow::RefreshFiles() {
+void FakeWindow::ShowProgramFiles(const std::vector<std::string>& names) {
     const std::string selected = SelectedFileName();
-    files = store::ListProgramFiles(folder_);
+    files = names;
     selectedFileIndex = -1;
     if (!selected.empty()) SelectFile(selected);
-    ++refreshCount;
+    ++fileListings;
 }
 
 app::Answer FakeWindow::ShowMessage(const app::Message& message) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <deque>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -13,10 +12,10 @@
 namespace pregonix::testing {
 
 // A window for handler tests: records what the handlers do to it and answers message boxes
-// from a script. Its file list reads the real folder, like the real window's.
+// from a script. Its lists show what the handlers give them, as the real window's do.
 class FakeWindow : public app::WindowOps {
   public:
-    explicit FakeWindow(std::filesystem::path folder);
+    FakeWindow();
 
     // --- what the handlers did
     std::string caption = "Pregonix v2.1";
@@ -24,18 +23,18 @@ class FakeWindow : public app::WindowOps {
     int outerWidth = 9075;
     app::Rect clientArea{0, 0, 8445, 5100};
     int minimizeCount = 0;
-    std::array<std::string, app::kFieldCount> fields;
+    app::FieldTexts fields = app::InitialFieldTexts();
     std::string appStat = "(SELECT)";
     std::map<app::Pane, bool> visible;
     std::map<app::Pane, app::Rect> rects;
     std::map<app::Pane, std::pair<int, int>> moves;
     std::map<app::Pane, std::string> boxCaptions;
     std::array<bool, app::kMenuCount> menus;
-    std::vector<std::string> list;  // kept sorted, as the real list is
+    std::vector<std::string> list;
     int selectedListIndex = -1;
     std::vector<std::string> files;
     int selectedFileIndex = -1;
-    int refreshCount = 0;
+    int fileListings = 0;  // how often the file list was given names to show
     std::vector<app::Message> messages;
     std::deque<app::Answer> answers;  // the script for Yes/No boxes
     int unscriptedQuestions = 0;      // Yes/No boxes met with an empty script (answered No)
@@ -46,7 +45,7 @@ class FakeWindow : public app::WindowOps {
     store::Date today{2000, 3, 1};
 
     // --- helpers for tests
-    std::string& field(app::Field f) { return fields[static_cast<std::size_t>(f)]; }
+    std::string& field(app::Field f) { return fields[f]; }
     bool menu(app::Menu m) const { return menus[static_cast<std::size_t>(m)]; }
     bool isVisible(app::Pane p) const;
     // Selects the file list entry of that name; false when it is not listed.
@@ -60,9 +59,7 @@ class FakeWindow : public app::WindowOps {
     void SetOuterWidth(int twips) override { outerWidth = twips; }
     app::Rect ClientArea() const override { return clientArea; }
     void Minimize() override { ++minimizeCount; }
-    std::string FieldText(app::Field f) const override {
-        return fields[static_cast<std::size_t>(f)];
-    }
+    std::string FieldText(app::Field f) const override { return fields[f]; }
     void SetFieldText(app::Field f, const std::string& text) override { field(f) = text; }
     void SetLabelCaption(app::Label, const std::string& text) override { appStat = text; }
     void SetBoxCaption(app::Pane box, const std::string& text) override { boxCaptions[box] = text; }
@@ -73,15 +70,10 @@ class FakeWindow : public app::WindowOps {
     void SetMenuEnabled(app::Menu m, bool enabled) override {
         menus[static_cast<std::size_t>(m)] = enabled;
     }
-    void ClearList() override;
-    void AddListItems(const std::vector<std::string>& lines) override;
+    void ShowListLines(const std::vector<std::string>& lines) override;
     std::string SelectedListText() const override;
-    int FileCount() const override { return static_cast<int>(files.size()); }
-    std::string FileItem(int index) const override {
-        return files.at(static_cast<std::size_t>(index));
-    }
+    void ShowProgramFiles(const std::vector<std::string>& names) override;
     std::string SelectedFileName() const override;
-    void RefreshFiles() override;
     app::Answer ShowMessage(const app::Message& message) override;
     void ClearClipboard() override;
     void SetClipboardText(const std::string& text) override { clipboard = text; }
@@ -89,9 +81,6 @@ class FakeWindow : public app::WindowOps {
     store::Date Today() const override { return today; }
     // The short date of a US user.
     std::string ShortDate(const store::Date& date) const override;
-
-  private:
-    std::filesystem::path folder_;
 };
 
 }  // namespace pregonix::testing

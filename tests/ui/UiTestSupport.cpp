@@ -93,12 +93,12 @@ QPoint InWindow(QWidget* widget, QPoint pos) {
 }
 }  // namespace
 
-void Click(QWidget* widget, QPoint pos) {
-    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, InWindow(widget, pos));
+void Click(QWidget* widget, QPoint pos, Qt::MouseButton button) {
+    QTest::mouseClick(widget->window()->windowHandle(), button, {}, InWindow(widget, pos));
 }
 
-void DoubleClick(QWidget* widget, QPoint pos) {
-    QTest::mouseDClick(widget->window()->windowHandle(), Qt::LeftButton, {}, InWindow(widget, pos));
+void DoubleClick(QWidget* widget, QPoint pos, Qt::MouseButton button) {
+    QTest::mouseDClick(widget->window()->windowHandle(), button, {}, InWindow(widget, pos));
 }
 
 void ChooseMenu(QMainWindow& window, const QString& itemName) {
@@ -137,12 +137,12 @@ void Type(QWidget* field, const QString& text) {
     }
 }
 
-void ClickRow(QListView* list, int row) {
-    Click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+void ClickRow(QListView* list, int row, Qt::MouseButton button) {
+    Click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center(), button);
 }
 
-void DoubleClickRow(QListView* list, int row) {
-    DoubleClick(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+void DoubleClickRow(QListView* list, int row, Qt::MouseButton button) {
+    DoubleClick(list->viewport(), list->visualRect(list->model()->index(row, 0)).center(), button);
 }
 
 }  // namespace pregonix::uitest

@@ -60,12 +60,12 @@ int OpenMessageBoxes();
 
 // A click and a double-click as the window system delivers them (a double-click arrives as
 // press, release, press, double-click, release), at `pos` in the widget, its centre by default.
-void Click(QWidget* widget, QPoint pos = {});
-void DoubleClick(QWidget* widget, QPoint pos = {});
+void Click(QWidget* widget, QPoint pos = {}, Qt::MouseButton button = Qt::LeftButton);
+void DoubleClick(QWidget* widget, QPoint pos = {}, Qt::MouseButton button = Qt::LeftButton);
 
 // A click and a double-click on a row of a list, at the row's centre.
-void ClickRow(QListView* list, int row);
-void DoubleClickRow(QListView* list, int row);
+void ClickRow(QListView* list, int row, Qt::MouseButton button = Qt::LeftButton);
+void DoubleClickRow(QListView* list, int row, Qt::MouseButton button = Qt::LeftButton);
 
 // Replaces a field's text by typing, as a user does: select all, then type; '\n' is Enter.
 void Type(QWidget* field, const QString& text);

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +23,10 @@
 
 #include "TempFolder.h"
 #include "UiTestSupport.h"
+#include "app/Fields.h"
+#include "app/Menus.h"
 #include "app/WindowOps.h"
+#include "store/ProgramRecord.h"
 #include "store/SiteList.h"
 #include "ui/Fields.h"
 #include "ui/QtMainWindow.h"
@@ -54,6 +62,15 @@ class WindowBehaviour : public ::testing::Test {
         ASSERT_TRUE(WaitUntil([&] { return window.frameGeometry().width() == 571; }));
     }
 
+    // A program file whose stored name and version are these.
+    void WriteProgram(const std::string& file, const std::string& name,
+                      const std::string& version) {
+        store::ProgramRecord record = store::EmptyProgramRecord();
+        store::StoreText(record, store::RecordText::name, name);
+        store::StoreText(record, store::RecordText::version, version);
+        folder.Write(file, store::EncodeProgramRecord(record));
+    }
+
     testing::TempFolder folder;
 };
 
@@ -64,6 +81,15 @@ QString Q(const std::string& cp1252) {
 QWidget* Clickable(QWidget* field) {
     auto* multi = qobject_cast<QPlainTextEdit*>(field);
     return multi != nullptr ? multi->viewport() : field;
+}
+
+// The names the file list shows, top to bottom.
+std::vector<std::string> ShownFiles(const ui::QtMainWindow& window) {
+    const QAbstractItemModel* model = window.findChild<QListView*>("File1")->model();
+    std::vector<std::string> names;
+    for (int r = 0; r < model->rowCount(); ++r)
+        names.push_back(ui::ToCp1252(model->index(r, 0).data().toString()));
+    return names;
 }
 
 TEST_F(WindowBehaviour, SaveRetrieveClickLoadsTheProgramBackThroughTheWidgets) {
@@ -77,8 +103,8 @@ TEST_F(WindowBehaviour, SaveRetrieveClickLoadsTheProgramBackThroughTheWidgets) {
     ChooseMenu(window, "mu_savePI");
     ASSERT_TRUE(folder.Exists("Widget_1.0._PI"));
     EXPECT_EQ(folder.Read("Widget_1.0._PI").size(), 5102u);
-    ASSERT_EQ(window.FileCount(), 1);  // Save refreshed the list
-    EXPECT_EQ(window.FileItem(0), "Widget_1.0._PI");
+    EXPECT_EQ(ShownFiles(window), std::vector<std::string>{"Widget_1.0._PI"})
+        << "the save refreshed the list";
 
     // Saving over a stored program asks first; No writes nothing, Yes writes.
     Type(window.FieldWidget(Field::appPlatform), "Linux");
@@ -195,11 +221,15 @@ TEST_F(WindowBehaviour, DoubleClickOnAFieldCopiesItToTheClipboardAndMinimises) {
     ui::QtMainWindow window(folder.path());
     Show(window);
     QClipboard* clipboard = QGuiApplication::clipboard();
-    for (int i = 0; i < app::kProgramFieldCount + app::kCompanyFieldCount; ++i) {
-        const Field field = static_cast<Field>(i);
+    int copied = 0;
+    for (const app::FieldSpec& spec : app::FieldSpecs()) {
+        const bool company = spec.in == app::Container::CompanyBox;
+        if (!spec.stored && !company) continue;
+        const Field field = spec.field;
+        const int i = copied++;
         // The company fields are reached in the company box, which lies over the top left.
-        if (i == app::kProgramFieldCount) ChooseMenu(window, "mu_companyinfo");
-        SCOPED_TRACE(std::string(app::FieldName(field)));
+        if (company && !window.PaneVisible(Pane::CompanyBox)) ChooseMenu(window, "mu_companyinfo");
+        SCOPED_TRACE(std::string(spec.name));
         const bool multiLine = qobject_cast<QPlainTextEdit*>(window.FieldWidget(field)) != nullptr;
         const std::string text = multiLine ? "caf\xE9 " + std::to_string(i) + "\r\nsecond line"
                                            : "caf\xE9 " + std::to_string(i);
@@ -213,6 +243,7 @@ TEST_F(WindowBehaviour, DoubleClickOnAFieldCopiesItToTheClipboardAndMinimises) {
         EXPECT_EQ(clipboard->text(), Q(text));
         EXPECT_TRUE(window.isMinimized());
     }
+    EXPECT_EQ(copied, 25 + 8) << "every program field and every company field";
     window.showNormal();
     window.SetPaneVisible(Pane::CompanyBox, false);
     window.SetFieldText(Field::appName, "");
@@ -446,7 +477,7 @@ TEST_F(WindowBehaviour, ACharacterWindows1252CannotHoldIsRefusedAndNamed) {
     }
 }
 
-TEST_F(WindowBehaviour, FileListShowsProgramFilesInAnyCaseSortedAndRereadsOnlyOnRefresh) {
+TEST_F(WindowBehaviour, FileListShowsProgramFilesInAnyCaseInDisplayOrderAndRereadsOnRefresh) {
     folder.Write("beta_1._PI", "");
     folder.Write("Alpha_2._pi", "");
     folder.Write("gamma_3._Pi", "");
@@ -454,15 +485,15 @@ TEST_F(WindowBehaviour, FileListShowsProgramFilesInAnyCaseSortedAndRereadsOnlyOn
     folder.Write("delta_4._PIX", "");
     std::filesystem::create_directory(folder.path() / "dir._PI");
     ui::QtMainWindow window(folder.path());
-    ASSERT_EQ(window.FileCount(), 3);
-    EXPECT_EQ(window.FileItem(0), "Alpha_2._pi");
-    EXPECT_EQ(window.FileItem(1), "beta_1._PI");
-    EXPECT_EQ(window.FileItem(2), "gamma_3._Pi");
+    EXPECT_EQ(ShownFiles(window),
+              (std::vector<std::string>{"Alpha_2._pi", "beta_1._PI", "gamma_3._Pi"}));
     EXPECT_EQ(window.SelectedFileName(), "");
 
+    // Letter case is ignored first, so "aardvark" comes before "Alpha"; "Beta" and "beta" differ
+    // only in case and go by their bytes. Nothing is read again until a refresh.
     folder.Write("aardvark_1._PI", "");
-    EXPECT_EQ(window.FileCount(), 3);
-    // Selecting keeps the name selected across a refresh, without loading again.
+    folder.Write("Beta_1._PI", "");
+    EXPECT_EQ(ShownFiles(window).size(), 3u);
     auto* files = window.findChild<QListView*>("File1");
     window.SetPaneVisible(Pane::File1, true);
     Show(window);
@@ -470,12 +501,16 @@ TEST_F(WindowBehaviour, FileListShowsProgramFilesInAnyCaseSortedAndRereadsOnlyOn
         BoxAnswerer quiet(std::vector<QMessageBox::StandardButton>(4, QMessageBox::Ok));
         ClickRow(files, 1);
         EXPECT_EQ(window.SelectedFileName(), "beta_1._PI");
-        window.RefreshFiles();
+        // The refresh keeps the same name selected, and does not load it again over an edit.
+        window.SetFieldText(Field::appName, "edited");
+        window.controller().RefreshProgramFiles();
         EXPECT_EQ(quiet.seen().size(), 0u) << "an empty file loads without a message";
     }
-    ASSERT_EQ(window.FileCount(), 4);
-    EXPECT_EQ(window.FileItem(0), "aardvark_1._PI");
+    EXPECT_EQ(ShownFiles(window),
+              (std::vector<std::string>{"aardvark_1._PI", "Alpha_2._pi", "Beta_1._PI", "beta_1._PI",
+                                        "gamma_3._Pi"}));
     EXPECT_EQ(window.SelectedFileName(), "beta_1._PI");
+    EXPECT_EQ(window.FieldText(Field::appName), "edited");
 
     // Enter does what a double-click does: hides the list.
     files->setFocus();
@@ -483,7 +518,53 @@ TEST_F(WindowBehaviour, FileListShowsProgramFilesInAnyCaseSortedAndRereadsOnlyOn
     EXPECT_FALSE(files->isVisible());
 }
 
-TEST_F(WindowBehaviour, SiteListKeepsAscendingOrderAndSelectsNone) {
+// Only the primary button selects and loads: a right-click (for a context menu) or a
+// middle-click on a row must not load a program over what was typed.
+TEST_F(WindowBehaviour, OnlyTheLeftButtonSelectsAndLoadsInTheFileList) {
+    WriteProgram("Alpha_1._PI", "Alpha", "1");
+    WriteProgram("Beta_2._PI", "Beta", "2");
+    ui::QtMainWindow window(folder.path());
+    Show(window);
+    Type(window.FieldWidget(Field::appName), "Typed");
+    ChooseMenu(window, "mu_retrievePI");
+    auto* files = window.findChild<QListView*>("File1");
+    ASSERT_TRUE(files->isVisible());
+    ASSERT_EQ(ShownFiles(window), (std::vector<std::string>{"Alpha_1._PI", "Beta_2._PI"}));
+    const QString caption = window.windowTitle();
+    const Qt::MouseButton others[] = {Qt::RightButton, Qt::MiddleButton};
+
+    for (const Qt::MouseButton button : others) {
+        SCOPED_TRACE(button);
+        ClickRow(files, 0, button);
+        EXPECT_EQ(window.SelectedFileName(), "");
+        EXPECT_EQ(window.FieldText(Field::appName), "Typed");
+        EXPECT_EQ(window.windowTitle(), caption);
+    }
+
+    ClickRow(files, 0);
+    EXPECT_EQ(window.SelectedFileName(), "Alpha_1._PI");
+    EXPECT_EQ(window.FieldText(Field::appName), "Alpha");
+    EXPECT_EQ(window.windowTitle(), "Alpha 1 -> ");
+
+    // Neither on another row nor on the selected one, which a left click loads again; and a
+    // double-click with them neither loads nor hides the list.
+    Type(window.FieldWidget(Field::appName), "Typed again");
+    for (const Qt::MouseButton button : others) {
+        SCOPED_TRACE(button);
+        for (const int row : {1, 0}) {
+            ClickRow(files, row, button);
+            EXPECT_EQ(window.SelectedFileName(), "Alpha_1._PI") << row;
+            EXPECT_EQ(window.FieldText(Field::appName), "Typed again") << row;
+        }
+        DoubleClickRow(files, 1, button);
+        EXPECT_TRUE(files->isVisible());
+        EXPECT_EQ(window.SelectedFileName(), "Alpha_1._PI");
+        EXPECT_EQ(window.FieldText(Field::appName), "Typed again");
+    }
+    EXPECT_EQ(window.windowTitle(), "Alpha 1 -> ");
+}
+
+TEST_F(WindowBehaviour, SiteListShowsTheLinesInTheOrderGivenAndSelectsNone) {
     ui::QtMainWindow window(folder.path());
     Show(window);
     auto* list = window.findChild<QListView*>("List1");
@@ -492,19 +573,25 @@ TEST_F(WindowBehaviour, SiteListKeepsAscendingOrderAndSelectsNone) {
     EXPECT_EQ(list->geometry(), window.centralWidget()->rect());
     EXPECT_TRUE(window.PaneVisible(Pane::List1));
 
-    window.AddListItems({"http://b.example/ \xB0 Bee", "http://a.example/ \xB0 Ay"});
-    window.AddListItems({"http://c.example/ \xB0 Sea", " \xB0 no address"});
+    // The controller puts the lines in order; the window must not sort them again.
+    const std::vector<std::string> lines = {"http://b.example/ \xB0 Bee", " \xB0 no address",
+                                            "http://a.example/ \xB0 Ay",
+                                            "http://c.example/ \xB0 Sea"};
+    window.ShowListLines(lines);
     EXPECT_EQ(window.SelectedListText(), "");
     ASSERT_EQ(list->model()->rowCount(), 4);
-    EXPECT_EQ(list->model()->index(0, 0).data().toString(),
-              QString::fromUtf8(" \u00B0 no address"));
-    EXPECT_EQ(list->model()->index(1, 0).data().toString(),
-              QString::fromUtf8("http://a.example/ \u00B0 Ay"));
-    EXPECT_EQ(list->model()->index(3, 0).data().toString(),
-              QString::fromUtf8("http://c.example/ \u00B0 Sea"));
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(list->model()->index(r, 0).data().toString(),
+                  Q(lines[static_cast<std::size_t>(r)]));
+    }
     ClickRow(list, 2);
-    EXPECT_EQ(window.SelectedListText(), "http://b.example/ \xB0 Bee");
-    window.ClearList();
+    EXPECT_EQ(window.SelectedListText(), "http://a.example/ \xB0 Ay");
+
+    // New lines replace the old ones, and the selection goes with them.
+    window.ShowListLines({"http://d.example/ \xB0 Dee"});
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(window.SelectedListText(), "");
+    window.ShowListLines({});
     EXPECT_EQ(list->model()->rowCount(), 0);
     EXPECT_EQ(window.SelectedListText(), "");
 
@@ -549,7 +636,7 @@ TEST_F(WindowBehaviour, DoubleClickInTheSiteListPicksTheSiteForSubmission) {
 }
 
 // The handlers of every command run through the real window without a crash or a box left open,
-// whatever they do (some are still being written). Help > Contents would start a viewer.
+// whatever state they meet. Help > Contents would start a viewer.
 TEST_F(WindowBehaviour, EveryMenuCommandRunsThroughTheRealWindow) {
     folder.Write("web.lst", "");
     ui::QtMainWindow window(folder.path());
@@ -563,14 +650,13 @@ TEST_F(WindowBehaviour, EveryMenuCommandRunsThroughTheRealWindow) {
         ClickRow(window.findChild<QListView*>("File1"), 0);
     }
     BoxAnswerer quiet(std::vector<QMessageBox::StandardButton>(200, QMessageBox::No));
-    for (int m = 0; m < app::kMenuCount; ++m) {
-        const Menu menu = static_cast<Menu>(m);
-        if (menu == Menu::mu_helpContents) continue;
-        QAction* action = window.MenuAction(menu);
-        SCOPED_TRACE(action->objectName().toStdString());
+    for (const app::MenuEntry& entry : app::MenuEntries()) {
+        if (entry.menu == Menu::mu_helpContents) continue;
+        QAction* action = window.MenuAction(entry.menu);
+        SCOPED_TRACE(std::string(entry.name));
         // Reached as the user reaches them: every title enabled for the moment.
-        for (int t = 0; t < app::kMenuCount; ++t)
-            window.MenuAction(static_cast<Menu>(t))->setEnabled(true);
+        for (const app::MenuEntry& other : app::MenuEntries())
+            window.MenuAction(other.menu)->setEnabled(true);
         action->trigger();
         EXPECT_EQ(OpenMessageBoxes(), 0);
     }

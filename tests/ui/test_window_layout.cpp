@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include <QAccessible>
 #include <QAction>
 #include <QFontInfo>
@@ -133,9 +139,9 @@ const char* const kHiddenAtStart[] = {"File1", "List1", "Text1", "CompanyBox", "
 // The text a control shows, as Windows-1252 text with CR LF, through the window where it is a
 // field.
 QString ShownText(ui::QtMainWindow& window, QWidget* widget) {
-    for (int i = 0; i < app::kFieldCount; ++i) {
-        if (window.FieldWidget(static_cast<app::Field>(i)) == widget) {
-            return QString::fromLatin1(window.FieldText(static_cast<app::Field>(i)));
+    for (const app::FieldSpec& spec : app::FieldSpecs()) {
+        if (window.FieldWidget(spec.field) == widget) {
+            return QString::fromLatin1(window.FieldText(spec.field));
         }
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
@@ -200,6 +206,30 @@ TEST_F(WindowLayout, EveryControlIsWhereDesignedWithItsNameTextLimitAndAccessibl
     }
 }
 
+// Tab takes the keyboard through the program fields as they are read, row by row and left to
+// right, and from the last back to the first: the hidden panes and boxes take no turn.
+TEST_F(WindowLayout, TabMovesThroughTheProgramFieldsInReadingOrder) {
+    ui::QtMainWindow window(folder.path());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::vector<const Control*> fields;
+    for (const Control& c : kControls) {
+        if (std::string_view(c.parent) == "ClientArea" && c.label != nullptr) fields.push_back(&c);
+    }
+    std::stable_sort(fields.begin(), fields.end(), [](const Control* a, const Control* b) {
+        return std::pair(a->top, a->left) < std::pair(b->top, b->left);
+    });
+    ASSERT_EQ(fields.size(), 25u);
+
+    window.findChild<QWidget*>(fields.front()->name)->setFocus();
+    for (std::size_t i = 1; i <= fields.size(); ++i) {
+        const char* next = fields[i % fields.size()]->name;
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(window.focusWidget(), nullptr);
+        EXPECT_EQ(window.focusWidget()->objectName(), next);
+    }
+}
+
 TEST_F(WindowLayout, WindowStartsWithItsCaptionSizeLineAndFonts) {
     ui::QtMainWindow window(folder.path());
     window.show();
@@ -242,8 +272,8 @@ TEST_F(WindowLayout, WindowStartsWithItsCaptionSizeLineAndFonts) {
     EXPECT_DOUBLE_EQ(window.findChild<QWidget*>("List1")->font().pointSizeF(), 9.75);
 
     // Every menu title and item enabled at start.
-    for (int m = 0; m < app::kMenuCount; ++m) {
-        EXPECT_TRUE(window.MenuAction(static_cast<app::Menu>(m))->isEnabled()) << m;
+    for (const app::MenuEntry& entry : app::MenuEntries()) {
+        EXPECT_TRUE(window.MenuAction(entry.menu)->isEnabled()) << entry.name;
     }
 }
 

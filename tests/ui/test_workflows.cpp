@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
@@ -14,10 +17,7 @@
 
 #include "TempFolder.h"
 #include "UiTestSupport.h"
-#include "app/AnnouncementFields.h"
 #include "app/BuildSettings.h"
-#include "compose/Announcements.h"
-#include "store/FixedText.h"
 #include "store/SiteList.h"
 #include "ui/QtMainWindow.h"
 #include "ui/TextBridge.h"
@@ -32,6 +32,18 @@ using uitest::BoxAnswerer;
 using uitest::ChooseMenu;
 using uitest::ClickRow;
 using uitest::DoubleClickRow;
+
+// The lines as an announcement holds them: CR LF between lines, none after the last.
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string text;
+    bool first = true;
+    for (const std::string& line : lines) {
+        if (!first) text += "\r\n";
+        first = false;
+        text += line;
+    }
+    return text;
+}
 
 class Workflow : public ::testing::Test {
   protected:
@@ -150,13 +162,29 @@ TEST_F(Workflow, OneWholeSubmission) {
 
 TEST_F(Workflow, AnnouncementsThroughTheEmailEditorMenu) {
     Show();
+    ChooseMenu(window, "mu_companyinfo");
+    Type(Field::CoName, "Acme Soft");
+    Type(Field::CoAdd1, "1 Main Street");
+    Type(Field::CoAdd2, "Springfield");
+    Type(Field::CoPhone, "555-0100");
+    Type(Field::CoFax, "555-0101");
+    Type(Field::CoURL, "http://acme.example/");
+    Type(Field::CoContact, "Jo Smith");
+    Type(Field::CoEmail, "jo@acme.example");
+    Press("CompanySave");
+
     Type(Field::appName, "Clip");
     Type(Field::appVer, "2.1");
     Type(Field::appFileName, "CLIP21.ZIP");
+    Type(Field::appOldFile, "CLIP20.ZIP");
+    Type(Field::app45, "Keeps a history of every text you copy or cut");
+    Type(Field::app450, "Clip keeps what you copy.\nPick a text to paste it again.");
     ChooseMenu(window, "mu_savePI");
     ChooseMenu(window, "mu_retrievePI");
     QListView* files = List("File1");
     DoubleClickRow(files, Row(files, "Clip_2.1._PI"));
+    // An edit not saved yet is announced as well.
+    Type(Field::appCost, "19.95");
 
     auto* pane = window.findChild<QPlainTextEdit*>("Text1");
     const app::Rect area = window.ClientArea();
@@ -164,13 +192,117 @@ TEST_F(Workflow, AnnouncementsThroughTheEmailEditorMenu) {
         const char* item;
         std::string expected;
     };
-    const compose::AnnouncementFields f = app::AnnouncementFieldsOf(window);
+    const std::string dots(52, '.');
+    // The fields as loaded and shown: blanks trimmed, a multi-line field's own last line break
+    // kept, so "250 byte description" is followed by an empty line before the blank one.
+    const std::string own = Lines({
+        "Acme Soft is pleased to announce the release of Clip v.2.1",
+        "80 byte description",
+        "",
+        "Company Name:Acme Soft",
+        "Address 1:1 Main Street",
+        "Address 2:Springfield",
+        "Phone:555-0100",
+        "Fax:555-0101",
+        "Company's URL:http://acme.example/",
+        "Contact Person:Jo Smith",
+        "Contact EMail:jo@acme.example",
+        "",
+        "",
+        "Program Name:Clip",
+        "",
+        "Version:2.1",
+        "",
+        "Type:Shareware Freeware",
+        "",
+        "Release Date:release",
+        "",
+        "Size:kbkb",
+        "",
+        "Cost:19.95",
+        "",
+        "Suggested Category:i.e. Games, Finance",
+        "",
+        "45 Byte Description:Keeps a history of every text you copy or cut",
+        "",
+        "80 Byte Description:80 byte description",
+        "",
+        "250 Byte Description:250 byte description",
+        "",
+        "",
+        "450 Byte Description:Clip keeps what you copy.",
+        "Pick a text to paste it again.",
+        "",
+        "2000 Byte Description:2000 byte description",
+        "",
+        "",
+        "Primary Download URL:http://www (primary download)",
+        "",
+        "Secondary Download URL:http://www (secondary download)",
+        "",
+        "Screen Shot URL:http://www (screenshot file .gif)",
+        "",
+        "Supported Platform(s):Win 95-98",
+        "",
+        "System Requirements:8 MB RAM, Mouse",
+        "",
+        "PAD XML URL:http://www (PAD xml file)",
+        "",
+        "PAD HTML URL:http://www (PAD html file)",
+    });
+    const std::string newReleases = Lines({
+        dots,
+        "Program Name - Supported Platforms - Type - Category:",
+        "Clip v.2.1 - Win 95-98 - Shareware Freeware - i.e. Games, Finance",
+        "",
+        "Company/Author: Acme Soft",
+        "EMail: jo@acme.example",
+        "Price: 19.95",
+        "Download file size: kb kb",
+        "Installed Size: THIS IS FILES IN INSTALLATION DIR (ONLY). FILL THIS IN!!!!!!!!!!!",
+        "Program Homepage/Download url: ",
+        "http://www (product page .html)",
+        "",
+        "Description",
+        "Clip keeps what you copy.",
+        "Pick a text to paste it again.",
+        "",
+        std::string("Changes: New to ") + app::settings::NewReleasesSiteName +
+            "  -  FILL THIS IN IF DIFFERENT!!!!!!!!",
+        dots,
+    });
+    const std::string uploadArchive = Lines({
+        "THIS TEMPLATE IS FOR SIMTEL UPLOAD ANNOUNCEMENTS. IT IS CURRENT AS OF JULY '99. YOU "
+        "SHOULD CHECK THEIR CURRENT REQUIREMENTS BEFORE PROCEEDING! NOTE THAT THE DESCRIPTION "
+        "LINE HAS BEEN TRUNCATED TO A MAXIMUM OF 46 CHARACTERS; YOU MAY NEED TO EDIT IT TO FIT. "
+        "ALSO NOTE THAT THE DESCRIPTION MUST START AT COLUMN 17, JUST AS THE TEMPLATE HAS DONE.",
+        "",
+        std::string("I have uploaded to ") + app::settings::UploadArchiveName + ":",
+        "",
+        "/pub/simtelnet/win95/inet/ FILL IN THE CORRECT PATH!!!! ",
+        // The name fills columns 1 to 16; "Clip: " and the 45-byte description are cut to 46.
+        "CLIP21.ZIP      Clip: Keeps a history of every text you copy o",
+        "12345678.123____123456789.123456789.123456789.123456789.123456",
+        "",
+        "Clip keeps what you copy.",
+        "Pick a text to paste it again.",
+        "",
+        "Special requirements: 8 MB RAM, Mouse",
+        "",
+        "Changes: FILL THIS IN OR DELETE LINE IF NOT APPLICABLE!!!!!!",
+        "",
+        "CLIP21.ZIP has replaced CLIP20.ZIP",
+        "",
+        "Shareware Freeware. Uploaded by the author.",
+        "",
+        "Jo Smith, Acme Soft",
+        "jo@acme.example",
+        "http://acme.example/",
+    });
     const Format formats[] = {
-        {"mu_mailcompose", compose::ComposeOwnFormat(f)},
-        {"mu_mailtoNewestShareware",
-         compose::ComposeNewReleasesFormat(f, app::settings::NewReleasesSiteName)},
-        {"mu_mailtoSimtel",
-         compose::ComposeUploadArchiveFormat(f, app::settings::UploadArchiveName)},
+        {"mu_mailcompose", own},
+        {"mu_mailtoNewestShareware", newReleases},
+        {"mu_mailtoSimtel", uploadArchive},
     };
     for (const Format& format : formats) {
         ChooseMenu(window, format.item);
@@ -185,7 +317,6 @@ TEST_F(Workflow, AnnouncementsThroughTheEmailEditorMenu) {
         EXPECT_TRUE(Enabled(Menu::mu_email));
         EXPECT_TRUE(Enabled(Menu::mu_help));
     }
-    EXPECT_TRUE(window.FieldText(Field::Text1).find("CLIP21.ZIP      Clip: ") != std::string::npos);
     ChooseMenu(window, "mu_emailclose");
     EXPECT_FALSE(pane->isVisible());
     for (const Menu m : {Menu::mu_programs, Menu::mu_selectsite, Menu::mu_history,

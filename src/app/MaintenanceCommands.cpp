@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "app/MainWindow.h"
 #include "app/PaneModes.h"
+#include "app/SiteOperations.h"
+#include "app/WindowController.h"
 #include "store/FixedText.h"
-#include "store/SiteList.h"
 
 namespace pregonix::app {
 
@@ -12,73 +12,69 @@ namespace {
 
 constexpr std::string_view kListHidden = "The site list needs to be visible";
 
-std::vector<std::string> SiteLines(const store::Folder& folder, std::string_view venue) {
-    std::vector<std::string> lines;
-    for (const store::SiteRecord& site : store::ReadSites(folder, venue)) {
-        lines.push_back(store::JoinSite(site));
-    }
-    return lines;
-}
-
-// The maintenance view: every site of the list, sorted by the list itself.
+// The maintenance view: every site of the list, in display order.
 void ShowMaintenanceView(WindowOps& window, const std::vector<std::string>& lines) {
     EnterPaneMode(window, PaneMode::MaintenanceList);
     // The site box buttons may bring this view back while another pane has disabled
     // "Maintain Site Lists"; without it "Close Site Editor" could not be reached.
     window.SetMenuEnabled(Menu::mu_sitemaint, true);
-    window.ClearList();
     ShowPaneOverClientArea(window, Pane::List1);
-    window.AddListItems(lines);
+    window.ShowListLines(lines);
 }
 
-std::string SiteBoxCaption(std::string_view venue) {
+std::string SiteBoxCaption(SiteList list) {
     std::string caption(" ");
-    caption.append(venue).append(" list ");
+    caption.append(SiteListWord(list)).append(" list ");
     return caption;
 }
 
 }  // namespace
 
-void MainWindow::StartMaintenance(std::string_view list, std::string_view caption) {
-    // The list is read first, so a list that cannot be read changes neither venue nor caption.
+void WindowController::StartMaintenance(SiteList list, std::string_view caption) {
+    // The list is read first, so a list that cannot be read changes neither the list in use nor
+    // the caption.
     std::vector<std::string> lines;
-    if (!Guarded("show the site list", [&] { lines = SiteLines(folder_, list); })) return;
+    if (!Guarded("show the site list", [&] { lines = SiteLinesOf(ListSites(folder_, list)); })) {
+        return;
+    }
     window_.SetCaption(std::string(caption));
-    SubmitMode = 0;
-    venue = list;
+    SubmitMode = false;
+    Venue = list;
     ShowMaintenanceView(window_, lines);
 }
 
-void MainWindow::mu_maintWeb_Click() {
-    StartMaintenance("web", "Pregonix - Website List Maintenance");
+void WindowController::MaintainWebList() {
+    StartMaintenance(SiteList::Web, "Pregonix - Website List Maintenance");
 }
 
-void MainWindow::mu_maintEmail_Click() {
-    StartMaintenance("mail", "Pregonix - Email List Maintenance");
+void WindowController::MaintainMailList() {
+    StartMaintenance(SiteList::Mail, "Pregonix - Email List Maintenance");
 }
 
-void MainWindow::PopSiteList() {
+void WindowController::ShowMaintenanceList() {
     std::vector<std::string> lines;
-    if (!Guarded("show the site list", [&] { lines = SiteLines(folder_, venue); })) return;
+    if (!Guarded("show the site list", [&] { lines = SiteLinesOf(ListSites(folder_, Venue)); })) {
+        return;
+    }
     // What the list shows now is the maintenance view, whatever showed before: a double-click
     // on it must not pick a site.
-    SubmitMode = 0;
+    SubmitMode = false;
     ShowMaintenanceView(window_, lines);
 }
 
-void MainWindow::mu_maintAdd_Click() {
+void WindowController::AddSite() {
     if (!window_.PaneVisible(Pane::List1)) {
         ShowMessage(std::string(kListHidden), "", Icon::None);
         return;
     }
     window_.SetFieldText(Field::SiteTech, "");
     window_.SetFieldText(Field::SiteNick, "");
-    window_.SetBoxCaption(Pane::SiteBox, SiteBoxCaption(venue));
+    window_.SetBoxCaption(Pane::SiteBox, SiteBoxCaption(Venue));
     window_.SetPaneVisible(Pane::SiteBox, true);
     EditedSiteTech.clear();
 }
 
-void MainWindow::mu_maintEdit_Click() {
+void WindowController::EditSite() {
     if (!window_.PaneVisible(Pane::List1)) {
         ShowMessage(std::string(kListHidden), "", Icon::None);
         return;
@@ -93,49 +89,49 @@ void MainWindow::mu_maintEdit_Click() {
     store::SplitSite(whole, tech, nick);
     window_.SetFieldText(Field::SiteTech, tech);
     window_.SetFieldText(Field::SiteNick, nick);
-    window_.SetBoxCaption(Pane::SiteBox, SiteBoxCaption(venue));
+    window_.SetBoxCaption(Pane::SiteBox, SiteBoxCaption(Venue));
     window_.SetPaneVisible(Pane::SiteBox, true);
     EditedSiteTech = tech;
 }
 
-void MainWindow::SiteSave_Click() {
+void WindowController::SaveSite() {
     const store::SiteRecord site{store::Trim(window_.FieldText(Field::SiteTech)),
                                  store::Trim(window_.FieldText(Field::SiteNick))};
     // On failure the box stays open with what was typed.
     const bool saved = Guarded("save the site", [&] {
         if (EditedSiteTech.empty()) {
-            store::AddSite(folder_, venue, site);
+            app::AddSite(folder_, Venue, site);
         } else {
-            store::ReplaceSite(folder_, venue, EditedSiteTech, site);
+            app::EditSite(folder_, Venue, EditedSiteTech, site);
         }
     });
     if (!saved) return;
-    PopSiteList();
+    ShowMaintenanceList();
     window_.SetPaneVisible(Pane::SiteBox, false);
 }
 
-void MainWindow::SiteDelete_Click() {
+void WindowController::DeleteSite() {
     const Answer answer = Ask("Delete " + window_.FieldText(Field::SiteTech) + " ?", "Confirm",
                               Icon::Question, DefaultButton::First);
     if (answer != Answer::Yes) return;
-    // The records named when the site was opened go, not the text now in the field.
-    if (!Guarded("delete the site", [&] { store::DeleteSite(folder_, venue, EditedSiteTech); })) {
+    // The sites named when the box was opened go, not the text now in the field.
+    if (!Guarded("delete the site", [&] { RemoveSite(folder_, Venue, EditedSiteTech); })) {
         return;
     }
-    PopSiteList();
+    ShowMaintenanceList();
     window_.SetPaneVisible(Pane::SiteBox, false);
 }
 
-void MainWindow::SiteClose_Click() {
-    PopSiteList();
+void WindowController::CloseSiteBox() {
+    ShowMaintenanceList();
     window_.SetPaneVisible(Pane::SiteBox, false);
 }
 
-void MainWindow::mu_maintClose_Click() {
+void WindowController::CloseMaintenance() {
     window_.SetPaneVisible(Pane::List1, false);
     LeavePaneMode(window_, PaneMode::MaintenanceList);
     if (!CurrentProgram.empty()) {
-        UpdateMainCaption();
+        ShowCaption();
     } else {
         window_.SetCaption("Pregonix");
     }

@@ -1,18 +1,14 @@
-#include "app/MainWindow.h"
+#include "app/NotesOperations.h"
 #include "app/PaneModes.h"
-#include "store/LineFile.h"
+#include "app/WindowController.h"
 
 namespace pregonix::app {
 
-namespace {
-constexpr std::string_view kNotesFile = "notes.txt";
-}  // namespace
-
-void MainWindow::mu_opennotes_Click() {
+void WindowController::OpenNotes() {
     // Chosen again while the notes are open (another pane may have been closed over them and
     // taken the pane and the menus along): the notes mode and the pane come back, but the file
     // is not read afresh, which would throw away what was typed since.
-    if (notesOpen_) {
+    if (NotesOpen) {
         EnterPaneMode(window_, PaneMode::Notes);
         ShowPaneOverClientArea(window_, Pane::Text1);
         return;
@@ -20,30 +16,24 @@ void MainWindow::mu_opennotes_Click() {
     // The file is read before the mode is entered: if it cannot be read, the pane must not
     // pose as the notes, or the next save would write whatever it holds over them.
     std::string notes;
-    if (!Guarded("open the notes in notes.txt", [&] {
-            store::EnsureFileExists(folder_, kNotesFile);
-            notes = store::ReadAll(folder_, kNotesFile);
-        })) {
-        return;
-    }
+    if (!Guarded("open the notes in notes.txt", [&] { notes = ReadNotes(folder_); })) return;
     EnterPaneMode(window_, PaneMode::Notes);
     ShowPaneOverClientArea(window_, Pane::Text1);
     window_.SetFieldText(Field::Text1, notes);
-    notesOpen_ = true;
+    NotesOpen = true;
 }
 
-void MainWindow::mu_savenotes_Click() {
+void WindowController::SaveNotes() {
     // Outside the notes mode the pane holds something else (an announcement, a record, the
     // notes as saved): writing it would overwrite the notes.
-    if (!notesOpen_) return;
-    const bool saved = Guarded("save the notes in notes.txt", [&] {
-        store::ReplaceFile(folder_, kNotesFile, store::WriteLine(window_.FieldText(Field::Text1)));
-    });
+    if (!NotesOpen) return;
+    const bool saved = Guarded("save the notes in notes.txt",
+                               [&] { app::SaveNotes(folder_, window_.FieldText(Field::Text1)); });
     // A failed save keeps the notes mode and the typed text, so the user can try again.
     if (!saved) return;
     window_.SetPaneVisible(Pane::Text1, false);
     LeavePaneMode(window_, PaneMode::Notes);
-    notesOpen_ = false;
+    NotesOpen = false;
 }
 
 }  // namespace pregonix::app

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "app/BuildSettings.h"
-#include "app/MainWindow.h"
+#include "app/WindowController.h"
 
 namespace pregonix::app {
 
@@ -12,7 +12,7 @@ constexpr std::string_view kMakersNotice =
     "Keeps your program facts and walks you through every submission.";
 }  // namespace
 
-void MainWindow::mu_helpContents_Click() {
+void WindowController::ShowHelpContents() {
     // Started detached and never waited for; the viewer finds the file by its bare name.
     const std::string viewer = settings::HelpViewer;
     if (!window_.StartProcess(viewer, {std::string(kHelpFile)})) {
@@ -21,7 +21,7 @@ void MainWindow::mu_helpContents_Click() {
     }
 }
 
-void MainWindow::mu_helpAbout_Click() {
+void WindowController::ShowAbout() {
     ShowMessage(std::string(kVersionLine) + "\r\n" + std::string(kMakersNotice), "", Icon::None);
 }
 

@@ -1,0 +1,424 @@
+#include "app/Fields.h"
+
+namespace pregonix::app {
+
+namespace {
+
+using Announced = compose::AnnouncementFields;
+using store::RecordText;
+constexpr Container kClient = Container::ClientArea;
+constexpr Container kCompany = Container::CompanyBox;
+constexpr Container kSite = Container::SiteBox;
+constexpr Container kTextPane = Container::TextPane;
+
+// Every text field of the window, once. Geometry in twips, within the row's container.
+constexpr std::array<FieldSpec, kFieldCount> kFields = {{
+    {.field = Field::appName,
+     .name = "appName",
+     .label = "Program Name",
+     .initial = "",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 120, 2415, 285},
+     .stored = RecordText::name,
+     .announced = &Announced::appName},
+    {.field = Field::appVer,
+     .name = "appVer",
+     .label = "Version",
+     .initial = "",
+     .in = kClient,
+     .labelLeft = 4440,
+     .rect = {5160, 120, 1335, 285},
+     .stored = RecordText::version,
+     .announced = &Announced::appVer},
+    {.field = Field::appFileName,
+     .name = "appFileName",
+     .label = "File Name",
+     .initial = "file name",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 360, 2415, 285},
+     .stored = RecordText::fileName,
+     .announced = &Announced::appFileName},
+    {.field = Field::appRelease,
+     .name = "appRelease",
+     .label = "Date",
+     .initial = "release ",
+     .in = kClient,
+     .labelLeft = 4440,
+     .rect = {5160, 360, 1335, 285},
+     .stored = RecordText::releaseDate,
+     .announced = &Announced::appRelease},
+    {.field = Field::appBytes,
+     .name = "appBytes",
+     .label = "File Size (bytes)",
+     .initial = "size bytes",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 720, 975, 285},
+     .stored = RecordText::sizeBytes},
+    {.field = Field::appKB,
+     .name = "appKB",
+     .label = "(KB)",
+     .initial = "kb",
+     .in = kClient,
+     .labelLeft = 3240,
+     .rect = {3720, 720, 615, 285},
+     .stored = RecordText::sizeKB,
+     .announced = &Announced::appKB},
+    {.field = Field::appMB,
+     .name = "appMB",
+     .label = "(MB)",
+     .initial = "mb",
+     .in = kClient,
+     .labelLeft = 4440,
+     .rect = {4920, 720, 615, 285},
+     .stored = RecordText::sizeMB},
+    {.field = Field::appOldFile,
+     .name = "appOldFile",
+     .label = "Replaces",
+     .initial = "old file name",
+     .in = kClient,
+     .labelLeft = 5640,
+     .rect = {6480, 720, 1815, 285},
+     .stored = RecordText::replacesFile,
+     .announced = &Announced::appOldFile},
+    {.field = Field::appStatus,
+     .name = "appStatus",
+     .label = "Type",
+     .initial = "Shareware Freeware",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 1080, 2415, 285},
+     .stored = RecordText::programType,
+     .announced = &Announced::appStatus},
+    {.field = Field::appCost,
+     .name = "appCost",
+     .label = "$",
+     .initial = "dollars",
+     .in = kClient,
+     .labelLeft = 4440,
+     .rect = {4920, 1080, 615, 285},
+     .stored = RecordText::cost,
+     .announced = &Announced::appCost},
+    {.field = Field::appPlatform,
+     .name = "appPlatform",
+     .label = "Platform",
+     .initial = "Win 95-98",
+     .in = kClient,
+     .labelLeft = 5640,
+     .rect = {6480, 1080, 1815, 285},
+     .stored = RecordText::platform,
+     .announced = &Announced::appPlatform},
+    {.field = Field::appCategory,
+     .name = "appCategory",
+     .label = "Suggested Category",
+     .initial = "i.e. Games, Finance",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 1320, 2415, 285},
+     .stored = RecordText::category,
+     .announced = &Announced::appCategory},
+    {.field = Field::appSysReq,
+     .name = "appSysReq",
+     .label = "Req.",
+     .initial = "8 MB RAM, Mouse",
+     .in = kClient,
+     .labelLeft = 5640,
+     .rect = {6480, 1320, 1815, 285},
+     .stored = RecordText::systemRequirements,
+     .announced = &Announced::appSysReq},
+    {.field = Field::appKeywords,
+     .name = "appKeywords",
+     .label = "Keywords",
+     .initial = "keywords",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 1680, 6375, 285},
+     .stored = RecordText::keywords},
+    {.field = Field::appPrimaryDL,
+     .name = "appPrimaryDL",
+     .label = "Primary Download URL",
+     .initial = "http://www (primary download)",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 2040, 6375, 285},
+     .stored = RecordText::primaryDownloadUrl,
+     .announced = &Announced::appPrimaryDL},
+    {.field = Field::appSecondaryDL,
+     .name = "appSecondaryDL",
+     .label = "Second Download URL",
+     .initial = "http://www (secondary download)",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 2280, 6375, 285},
+     .stored = RecordText::secondaryDownloadUrl,
+     .announced = &Announced::appSecondaryDL},
+    {.field = Field::appInfoHTML,
+     .name = "appInfoHTML",
+     .label = "Information Page URL",
+     .initial = "http://www (product page .html)",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 2520, 6375, 285},
+     .stored = RecordText::infoPageUrl,
+     .announced = &Announced::appInfoHTML},
+    {.field = Field::appScreenShotDL,
+     .name = "appScreenShotDL",
+     .label = "Screenshot File URL",
+     .initial = "http://www (screenshot file .gif)",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 2760, 6375, 285},
+     .stored = RecordText::screenshotUrl,
+     .announced = &Announced::appScreenShotDL},
+    {.field = Field::appPAD_HTML,
+     .name = "appPAD_HTML",
+     .label = "PAD html URL",
+     .initial = "http://www (PAD html file)",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 3000, 6375, 285},
+     .stored = RecordText::padHtmlUrl,
+     .announced = &Announced::appPAD_HTML},
+    {.field = Field::appPAD_XML,
+     .name = "appPAD_XML",
+     .label = "PAD xml URL",
+     .initial = "http://www (PAD xml file)",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 3240, 6375, 285},
+     .stored = RecordText::padXmlUrl,
+     .announced = &Announced::appPAD_XML},
+    {.field = Field::app45,
+     .name = "app45",
+     .label = "45 Byte Description",
+     .initial = "45 byte description",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 3600, 6375, 285},
+     .stored = RecordText::description45,
+     .announced = &Announced::app45},
+    {.field = Field::app80,
+     .name = "app80",
+     .label = "80 Byte Description",
+     .initial = "80 byte description",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 3840, 6375, 285},
+     .stored = RecordText::description80,
+     .announced = &Announced::app80},
+    {.field = Field::app250,
+     .name = "app250",
+     .label = "250 Byte Description",
+     .initial = "250 byte description\r\n",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 4200, 6375, 525},
+     .multiLine = true,
+     .stored = RecordText::description250,
+     .announced = &Announced::app250},
+    {.field = Field::app450,
+     .name = "app450",
+     .label = "450 Byte Description",
+     .initial = "450 byte description\r\n",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 4680, 6375, 525},
+     .multiLine = true,
+     .stored = RecordText::description450,
+     .announced = &Announced::app450},
+    {.field = Field::app2000,
+     .name = "app2000",
+     .label = "2000 Byte Description",
+     .initial = "2000 byte description\r\n",
+     .in = kClient,
+     .labelLeft = 120,
+     .rect = {1920, 5160, 6375, 615},
+     .multiLine = true,
+     .stored = RecordText::description2000,
+     .announced = &Announced::app2000},
+    {.field = Field::CoName,
+     .name = "CoName",
+     .label = "Name",
+     .initial = "Text2",
+     .in = kCompany,
+     .labelLeft = 120,
+     .rect = {1080, 720, 2775, 285},
+     .announced = &Announced::CoName},
+    {.field = Field::CoAdd1,
+     .name = "CoAdd1",
+     .label = "Address 1",
+     .initial = "Text3",
+     .in = kCompany,
+     .labelLeft = 120,
+     .rect = {1080, 960, 2775, 285},
+     .announced = &Announced::CoAdd1},
+    {.field = Field::CoAdd2,
+     .name = "CoAdd2",
+     .label = "Address 2",
+     .initial = "Text4",
+     .in = kCompany,
+     .labelLeft = 120,
+     .rect = {1080, 1200, 2775, 285},
+     .announced = &Announced::CoAdd2},
+    {.field = Field::CoPhone,
+     .name = "CoPhone",
+     .label = "Phone",
+     .initial = "Text5",
+     .in = kCompany,
+     .labelLeft = 120,
+     .rect = {1080, 1440, 2775, 285},
+     .announced = &Announced::CoPhone},
+    {.field = Field::CoFax,
+     .name = "CoFax",
+     .label = "Fax",
+     .initial = "Text6",
+     .in = kCompany,
+     .labelLeft = 120,
+     .rect = {1080, 1680, 2775, 285},
+     .announced = &Announced::CoFax},
+    {.field = Field::CoURL,
+     .name = "CoURL",
+     .label = "Homepage",
+     .initial = "Text7",
+     .in = kCompany,
+     .labelLeft = 120,
+     .rect = {1080, 1920, 2775, 285},
+     .announced = &Announced::CoURL},
+    {.field = Field::CoContact,
+     .name = "CoContact",
+     .label = "Contact",
+     .initial = "Text8",
+     .in = kCompany,
+     .labelLeft = 120,
+     .rect = {1080, 2160, 2775, 285},
+     .announced = &Announced::CoContact},
+    {.field = Field::CoEmail,
+     .name = "CoEmail",
+     .label = "Email",
+     .initial = "Text9",
+     .in = kCompany,
+     .labelLeft = 120,
+     .rect = {1080, 2400, 2775, 285},
+     .announced = &Announced::CoEmail},
+    {.field = Field::SiteTech,
+     .name = "SiteTech",
+     .label = "URL / Address",
+     .initial = "Text2",
+     .in = kSite,
+     .labelLeft = 120,
+     .rect = {1440, 600, 3735, 285}},
+    {.field = Field::SiteNick,
+     .name = "SiteNick",
+     .label = "Name",
+     .initial = "Text3",
+     .in = kSite,
+     .labelLeft = 120,
+     .rect = {1440, 960, 3735, 285}},
+    {.field = Field::Text1,
+     .name = "Text1",
+     .label = "",
+     .initial = "Text1",
+     .in = kTextPane,
+     .rect = {5040, 2400, 1095, 495},
+     .multiLine = true},
+}};
+
+constexpr bool RowsFollowTheEnum() {
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+        if (kFields[i].field != static_cast<Field>(i) || kFields[i].name.empty()) return false;
+    }
+    return true;
+}
+static_assert(RowsFollowTheEnum(), "one row per field, in the order of the Field enum");
+
+// Each of the record's texts but the spare one is kept by exactly one field.
+constexpr bool EveryRecordTextStoredOnce() {
+    for (std::size_t t = 0; t < store::kRecordTextCount; ++t) {
+        int keepers = 0;
+        for (const FieldSpec& row : kFields) {
+            if (row.stored && static_cast<std::size_t>(*row.stored) == t) ++keepers;
+        }
+        const bool spare = static_cast<RecordText>(t) == RecordText::spareText;
+        if (keepers != (spare ? 0 : 1)) return false;
+    }
+    return true;
+}
+static_assert(EveryRecordTextStoredOnce());
+
+constexpr std::size_t RowsIn(Container in) {
+    std::size_t count = 0;
+    for (const FieldSpec& row : kFields) count += row.in == in ? 1 : 0;
+    return count;
+}
+// The company box's fields are the lines of company.dat, in order.
+static_assert(RowsIn(Container::CompanyBox) == store::kCompanyFieldCount);
+
+}  // namespace
+
+std::span<const FieldSpec, kFieldCount> FieldSpecs() {
+    return kFields;
+}
+
+const FieldSpec& SpecOf(Field field) {
+    return kFields[static_cast<std::size_t>(field)];
+}
+
+int FieldLimit(Field field) {
+    const FieldSpec& spec = SpecOf(field);
+    return spec.stored ? static_cast<int>(store::TextWidth(*spec.stored)) : 0;
+}
+
+bool CopiesOnDoubleClick(Field field) {
+    const Container in = SpecOf(field).in;
+    return in == Container::ClientArea || in == Container::CompanyBox;
+}
+
+FieldTexts InitialFieldTexts() {
+    FieldTexts texts;
+    for (const FieldSpec& row : kFields) texts[row.field] = std::string(row.initial);
+    return texts;
+}
+
+FieldTexts ShownProgramTexts(const store::ProgramRecord& record) {
+    FieldTexts texts;
+    for (const FieldSpec& row : kFields) {
+        if (row.stored) texts[row.field] = store::ShownText(record, *row.stored);
+    }
+    return texts;
+}
+
+store::ProgramRecord WithProgramTexts(store::ProgramRecord record, const FieldTexts& texts) {
+    for (const FieldSpec& row : kFields) {
+        if (row.stored) store::StoreText(record, *row.stored, texts[row.field]);
+    }
+    store::StoreText(record, RecordText::spareText, "");
+    return record;
+}
+
+store::CompanyInfo CompanyInfoOf(const FieldTexts& texts) {
+    store::CompanyInfo info;
+    std::size_t line = 0;
+    for (const FieldSpec& row : kFields) {
+        if (row.in == Container::CompanyBox) info[line++] = texts[row.field];
+    }
+    return info;
+}
+
+void PutCompanyInfo(FieldTexts& texts, const store::CompanyInfo& info) {
+    std::size_t line = 0;
+    for (const FieldSpec& row : kFields) {
+        if (row.in == Container::CompanyBox) texts[row.field] = info[line++];
+    }
+}
+
+compose::AnnouncementFields AnnouncementFieldsOf(const FieldTexts& texts) {
+    compose::AnnouncementFields fields;
+    for (const FieldSpec& row : kFields) {
+        if (row.announced != nullptr) fields.*row.announced = texts[row.field];
+    }
+    return fields;
+}
+
+}  // namespace pregonix::app

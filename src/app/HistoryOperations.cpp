@@ -1,0 +1,75 @@
+#include "app/HistoryOperations.h"
+
+#include <vector>
+
+#include "store/FileNames.h"
+#include "store/FixedText.h"
+#include "store/History.h"
+
+namespace pregonix::app {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+struct Section {
+    std::string_view header;
+    std::string_view prefix;
+};
+constexpr Section kSections[] = {
+    {"\r\nSuccessful website submissions: \r\n", "OK W"},
+    {"\r\n\r\nSuccessful email submissions: \r\n", "OK M"},
+    {"\r\n\r\nFailed / Passed Over website submissions: \r\n", "NO W"},
+    {"\r\n\r\nFailed / Passed Over email submissions: \r\n", "NO M"},
+};
+
+// Each value touches its label's colon.
+struct Labelled {
+    std::string_view label;
+    Field field;
+    std::string_view suffix = "";
+};
+constexpr Labelled kRecordFields[] = {
+    {"Program Name:", Field::appName},
+    {"Version:", Field::appVer},
+    {"Type:", Field::appStatus},
+    {"Release Date:", Field::appRelease},
+    {"Size:", Field::appKB, "kb"},
+    {"Cost:", Field::appCost},
+    {"Short Description:", Field::app80},
+    {"Download URL:", Field::appPrimaryDL},
+    {"Screen Shot URL:", Field::appScreenShotDL, "\r\n"},
+};
+
+}  // namespace
+
+std::string HistoryFileOf(std::string_view program) {
+    return store::HistoryFileName(program);
+}
+
+void RecordOutcome(const store::Folder& folder, std::string_view program, SiteList list,
+                   std::string_view site, Outcome outcome, const store::Date& date) {
+    const std::string_view word = outcome == Outcome::Success ? "OK" : "NO";
+    store::AppendHistoryLine(folder, HistoryFileOf(program),
+                             store::HistoryLine(word, SiteListLetter(list), date, site));
+}
+
+std::string DistributionRecord(const store::Folder& folder, std::string_view program,
+                               const FieldTexts& texts, std::string_view dateText) {
+    const std::string history = store::ReadHistoryBytes(folder, HistoryFileOf(program));
+    const std::vector<std::string_view> fields = store::HistoryFieldViews(history);
+    std::string text = "Distribution record for " + store::Trim(program) + " as of " +
+                       std::string(dateText) + std::string(kCrLf);
+    for (const Labelled& item : kRecordFields) {
+        text.append(kCrLf).append(item.label).append(texts[item.field]).append(item.suffix);
+    }
+    for (const Section& section : kSections) {
+        text.append(section.header);
+        for (const std::string_view field : fields) {
+            if (store::InSection(field, section.prefix)) text.append(kCrLf).append(field.substr(5));
+        }
+    }
+    return text;
+}
+
+}  // namespace pregonix::app

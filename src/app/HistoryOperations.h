@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/Fields.h"
+#include "app/SiteLists.h"
+#include "store/Date.h"
+#include "store/FileIo.h"
+
+// A version's submission history without a window. `program` is always the program's name and
+// version as ProgramTextOf gives them; errors are store::FileError, naming the file and why.
+namespace pregonix::app {
+
+enum class Outcome { Success, Failure };
+
+// The history file of the program; refused when the text cannot name a file.
+std::string HistoryFileOf(std::string_view program);
+
+// Appends the outcome with the site (exactly as given, blanks included), the list it was picked
+// from and the date to the program's history.
+void RecordOutcome(const store::Folder& folder, std::string_view program, SiteList list,
+                   std::string_view site, Outcome outcome, const store::Date& date);
+
+// The whole distribution record: the program's facts from the fields as given, then its
+// successes and failures by list, from one reading of the history. `dateText` is the date the
+// record is as of, in the reader's own format.
+std::string DistributionRecord(const store::Folder& folder, std::string_view program,
+                               const FieldTexts& texts, std::string_view dateText);
+
+}  // namespace pregonix::app

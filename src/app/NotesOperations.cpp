@@ -1,0 +1,16 @@
+#include "app/NotesOperations.h"
+
+#include "store/LineFile.h"
+
+namespace pregonix::app {
+
+std::string ReadNotes(const store::Folder& folder) {
+    store::EnsureFileExists(folder, kNotesFile);
+    return store::ReadAll(folder, kNotesFile);
+}
+
+void SaveNotes(const store::Folder& folder, std::string_view text) {
+    store::ReplaceFile(folder, kNotesFile, store::WriteLine(text));
+}
+
+}  // namespace pregonix::app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "store/FileIo.h"
+
+// The notes file without a window; errors are store::FileError, naming the file and why.
+namespace pregonix::app {
+
+inline constexpr std::string_view kNotesFile = "notes.txt";
+
+// The whole of notes.txt, created empty when missing.
+std::string ReadNotes(const store::Folder& folder);
+// Replaces notes.txt with the text and one CR LF after it.
+void SaveNotes(const store::Folder& folder, std::string_view text);
+
+}  // namespace pregonix::app

@@ -1,0 +1,82 @@
+#include "app/PaneModes.h"
+#include "app/ProgramOperations.h"
+#include "app/WindowController.h"
+
+namespace pregonix::app {
+
+void WindowController::RefreshProgramFiles() {
+    std::vector<std::string> files;
+    if (Guarded("list the program files", [&] { files = ListProgramFiles(folder_); })) {
+        window_.ShowProgramFiles(files);
+    }
+}
+
+void WindowController::ShowProgramFiles() {
+    window_.SetPaneVisible(Pane::File1, true);
+}
+
+void WindowController::LoadSelectedProgram() {
+    const std::string selected = window_.SelectedFileName();
+    if (selected.empty()) return;
+    Guarded("load the program information", [&] {
+        LoadedProgram loaded = LoadProgram(folder_, selected);
+        while (loaded.oldFormat) {
+            const Answer answer =
+                Ask("This file is in the old format. Do you wish to convert it to the new format?",
+                    "Convert file to version 2 format?", Icon::None, DefaultButton::First);
+            // No abandons the load: nothing read from the old file reaches the window or
+            // CurrentRecord, so no later Save can write it back.
+            if (answer != Answer::Yes) return;
+            CurrentRecord = ConvertProgramFile(folder_, selected);
+            loaded = LoadProgram(folder_, selected);
+        }
+        CurrentRecord = std::move(loaded.record);
+        const FieldTexts texts = ShownProgramTexts(CurrentRecord);
+        for (const FieldSpec& spec : FieldSpecs()) {
+            if (spec.stored) window_.SetFieldText(spec.field, texts[spec.field]);
+        }
+        ApplyProgramStatus(window_, CurrentRecord.status);
+        CurrentProgram = ProgramTextOf(CurrentRecord);
+        ShowCaption();
+    });
+}
+
+void WindowController::HideProgramFiles() {
+    window_.SetPaneVisible(Pane::File1, false);
+}
+
+void WindowController::SaveProgram() {
+    Guarded("save the program information", [&] {
+        const FieldTexts texts = RecordFieldTexts();
+        const std::string file = ProgramFileOf(texts);
+        if (HoldsProgram(folder_, file) &&
+            Ask("Save changes?", "Confirm", Icon::Question, DefaultButton::Second) != Answer::Yes) {
+            return;
+        }
+        CurrentRecord = app::SaveProgram(folder_, CurrentRecord, texts);
+        RefreshProgramFiles();
+    });
+}
+
+void WindowController::WriteStatus(std::int16_t status, bool askFirst) {
+    Guarded(status == kRetired ? "retire the program" : "reactivate the program", [&] {
+        const std::string file = ProgramFileOf(RecordFieldTexts());
+        if (askFirst && HoldsProgram(folder_, file) &&
+            Ask("Lock out further submissions?", "Retire (lock) record", Icon::Question,
+                DefaultButton::First) != Answer::Yes) {
+            return;
+        }
+        CurrentRecord = WriteProgramStatus(folder_, file, CurrentRecord, status);
+        ApplyProgramStatus(window_, status);
+    });
+}
+
+void WindowController::RetireProgram() {
+    WriteStatus(kRetired, /*askFirst=*/true);
+}
+
+void WindowController::ReactivateProgram() {
+    WriteStatus(kActive, /*askFirst=*/false);
+}
+
+}  // namespace pregonix::app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/SiteLists.h"
+#include "store/FileIo.h"
+#include "store/SiteList.h"
+
+// The site lists and the submissions still to do, without a window. Every function reads the
+// files afresh and throws store::FileError, naming the file and the reason, on a failure; a
+// list file that is missing is created empty.
+namespace pregonix::app {
+
+// The list's sites in file order, both fields trimmed.
+std::vector<store::SiteRecord> ListSites(const store::Folder& folder, SiteList list);
+// The list's site lines (address, blank, degree sign, blank, name) in display order.
+std::vector<std::string> SiteLinesOf(const std::vector<store::SiteRecord>& sites);
+
+// Adds the site after the last one.
+void AddSite(const store::Folder& folder, SiteList list, const store::SiteRecord& site);
+// Replaces the first site whose address is `oldTech`, letter case and blanks around ignored;
+// adds the site when none is.
+void EditSite(const store::Folder& folder, SiteList list, std::string_view oldTech,
+              const store::SiteRecord& site);
+// Removes every site whose address is exactly `tech`, blanks around ignored.
+void RemoveSite(const store::Folder& folder, SiteList list, std::string_view tech);
+
+// The sites of the list that the program's history does not name yet, in list order.
+// `program` is the program's name and version as ProgramTextOf gives them.
+std::vector<store::SiteRecord> PendingSites(const store::Folder& folder, std::string_view program,
+                                            SiteList list);
+
+// The address a chosen site line stands for, as the picker takes it: everything before the
+// degree sign, the blank before it included.
+std::string PickedAddress(std::string_view siteLine);
+
+// The history files of the program's versions that record a success with the site, one entry
+// per success, in the order of the program files. `name` is the program's name as shown.
+std::vector<std::string> PastSuccesses(const store::Folder& folder, std::string_view name,
+                                       std::string_view site);
+
+}  // namespace pregonix::app

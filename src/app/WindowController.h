@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/AnnouncementOperations.h"
+#include "app/HistoryOperations.h"
+#include "app/SiteLists.h"
+#include "app/WindowOps.h"
+#include "store/FileIo.h"
+#include "store/ProgramRecord.h"
+
+namespace pregonix::app {
+
+// The state of the one window and one handler per command or control event. A handler reads
+// the window, calls a window-free operation, and shows the result; it reaches the screen only
+// through WindowOps and the disk only through the operations.
+class WindowController {
+  public:
+    WindowController(WindowOps& window, store::Folder folder);
+
+    // Application state, for the whole run.
+    SiteList Venue = SiteList::Web;  // the site list in use; set by every list command
+    bool SubmitMode = false;         // true while the site list serves submission
+    std::string CurrentProgram;      // name, one blank, version, as loaded
+    std::string CurrentSite;         // address of the picked site, with its trailing blank
+    store::ProgramRecord CurrentRecord = store::EmptyProgramRecord();
+    std::string EditedSiteTech;  // address of the site open in the site box
+    bool NotesOpen = false;      // the text pane holds the notes, as opened
+
+    // Start-up, size and caption
+    void StartUp();
+    void KeepWidthLimit();
+    void ShowCaption();
+
+    // Program catalogue
+    void RefreshProgramFiles();
+    void ShowProgramFiles();
+    void LoadSelectedProgram();
+    void HideProgramFiles();
+    void SaveProgram();
+    void RetireProgram();
+    void ReactivateProgram();
+
+    // A double-click on a field: puts its text on the clipboard and minimises the window, for
+    // the fields that copy.
+    void CopyField(Field field);
+
+    // Company information
+    void LoadCompanyInfo();
+    void ShowCompanyInfo();
+    void SaveCompanyInfo();
+    void CloseCompanyInfo();
+
+    // Site list maintenance
+    void MaintainWebList();
+    void MaintainMailList();
+    void ShowMaintenanceList();
+    void AddSite();
+    void EditSite();
+    void SaveSite();
+    void DeleteSite();
+    void CloseSiteBox();
+    void CloseMaintenance();
+
+    // Submission site picker and past successes
+    void ShowPendingWebSites();
+    void ShowPendingMailSites();
+    void PickSite();
+    void CloseSiteList();
+    void ShowPastSuccesses();
+
+    // Outcomes and the distribution record
+    void RecordSuccess();
+    void RecordFailure();
+    void ShowDistributionRecord();
+    void CloseDistributionRecord();
+
+    // Announcements
+    void ComposeOwnAnnouncement();
+    void ComposeNewReleasesAnnouncement();
+    void ComposeUploadArchiveAnnouncement();
+    void CloseAnnouncement();
+
+    // Notes
+    void OpenNotes();
+    void SaveNotes();
+
+    // Help
+    void ShowHelpContents();
+    void ShowAbout();
+
+    // Runs the command of a menu row (titles that only open a menu do nothing).
+    void RunMenuCommand(Menu menu);
+
+    const store::Folder& folder() const { return folder_; }
+
+  private:
+    // Runs `work`; a file failure stops it and reaches the user as one message box naming the
+    // file and the reason. Returns false when it failed.
+    bool Guarded(std::string_view action, const std::function<void()>& work);
+    void ShowMessage(std::string text, std::string title, Icon icon);
+    Answer Ask(std::string text, std::string title, Icon icon, DefaultButton defaultButton);
+
+    // The program and company fields as the window holds them now, unsaved edits included.
+    FieldTexts RecordFieldTexts() const;
+    bool RefuseWithoutProgram();
+    void WriteStatus(std::int16_t status, bool askFirst);
+    void Compose(AnnouncementLayout layout);
+    void Record(Outcome outcome, std::string_view title);
+    void StartSubmission(SiteList list);
+    void StartMaintenance(SiteList list, std::string_view caption);
+
+    WindowOps& window_;
+    store::Folder folder_;
+};
+
+}  // namespace pregonix::app
