@@ -34,6 +34,27 @@ std::string VersionHistoryName(std::string_view programFile, std::string_view na
     return file;
 }
 
+// Calls `visit` with every site of the list that the program's history does not name, in list
+// order, as views that live for the call.
+template <typename Visit>
+void ForEachPendingSite(const store::Folder& folder, std::string_view program, SiteList list,
+                        Visit visit) {
+    // The history is read once and looked up in a flat set, whatever the number of sites.
+    const std::string history = store::ReadHistoryBytes(folder, store::HistoryFileName(program));
+    const store::ViewSet recorded = store::RecordedSiteViews(store::HistoryFieldViews(history));
+    const std::string bytes = store::ReadSiteListBytes(folder, SiteListWord(list));
+    const std::vector<store::SiteView> sites = store::SiteViews(bytes);
+    // Hashed first and looked up a few sites behind, so a long list does not wait on memory.
+    std::vector<std::size_t> hashes(sites.size());
+    for (std::size_t i = 0; i < sites.size(); ++i) hashes[i] = store::ViewSet::Hash(sites[i].tech);
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        if (i + kAhead < sites.size()) recorded.Prefetch(hashes[i + kAhead]);
+        if (i + kAhead / 2 < sites.size()) recorded.PrefetchText(hashes[i + kAhead / 2]);
+        if (!recorded.Contains(sites[i].tech, hashes[i])) visit(sites[i]);
+    }
+}
+
 }  // namespace
 
 std::vector<store::SiteRecord> ListSites(const store::Folder& folder, SiteList list) {
@@ -62,24 +83,20 @@ void RemoveSite(const store::Folder& folder, SiteList list, std::string_view tec
 
 std::vector<store::SiteRecord> PendingSites(const store::Folder& folder, std::string_view program,
                                             SiteList list) {
-    // The history is read once and looked up in a flat set, whatever the number of sites.
-    const std::string history = store::ReadHistoryBytes(folder, store::HistoryFileName(program));
-    const store::ViewSet recorded = store::RecordedSiteViews(store::HistoryFieldViews(history));
-    const std::string bytes = store::ReadSiteListBytes(folder, SiteListWord(list));
-    const std::vector<store::SiteView> sites = store::SiteViews(bytes);
-    // Hashed first and looked up a few sites behind, so a long list does not wait on memory.
-    std::vector<std::size_t> hashes(sites.size());
-    for (std::size_t i = 0; i < sites.size(); ++i) hashes[i] = store::ViewSet::Hash(sites[i].tech);
-    constexpr std::size_t kAhead = 16;
     std::vector<store::SiteRecord> pending;
-    for (std::size_t i = 0; i < sites.size(); ++i) {
-        if (i + kAhead < sites.size()) recorded.Prefetch(hashes[i + kAhead]);
-        if (i + kAhead / 2 < sites.size()) recorded.PrefetchText(hashes[i + kAhead / 2]);
-        if (!recorded.Contains(sites[i].tech, hashes[i])) {
-            pending.push_back({std::string(sites[i].tech), std::string(sites[i].nick)});
-        }
-    }
+    ForEachPendingSite(folder, program, list, [&](const store::SiteView& site) {
+        pending.push_back({std::string(site.tech), std::string(site.nick)});
+    });
     return pending;
+}
+
+std::vector<std::string> PendingSiteLines(const store::Folder& folder, std::string_view program,
+                                          SiteList list) {
+    std::vector<std::string> lines;
+    ForEachPendingSite(folder, program, list, [&](const store::SiteView& site) {
+        lines.push_back(store::JoinSite(site.tech, site.nick));
+    });
+    return InDisplayOrder(std::move(lines));
 }
 
 std::string PickedAddress(std::string_view siteLine) {

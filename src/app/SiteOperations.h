@@ -32,6 +32,10 @@ void RemoveSite(const store::Folder& folder, SiteList list, std::string_view tec
 std::vector<store::SiteRecord> PendingSites(const store::Folder& folder, std::string_view program,
                                             SiteList list);
 
+// The same as site lines in display order, as the submission view shows them.
+std::vector<std::string> PendingSiteLines(const store::Folder& folder, std::string_view program,
+                                          SiteList list);
+
 // The address a chosen site line stands for, as the picker takes it: everything before the
 // degree sign, the blank before it included.
 std::string PickedAddress(std::string_view siteLine);

@@ -14,7 +14,7 @@ namespace {
 // left.
 std::vector<std::string> PendingLines(const store::Folder& folder, const std::string& program,
                                       SiteList list) {
-    std::vector<std::string> lines = SiteLinesOf(PendingSites(folder, program, list));
+    std::vector<std::string> lines = PendingSiteLines(folder, program, list);
     if (lines.empty()) {
         lines.push_back(program + " has been submitted to all available " +
                         std::string(SiteListWord(list)) + " sites!");

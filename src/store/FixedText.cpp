@@ -42,13 +42,6 @@ void WriteInt16(std::string& bytes, std::size_t at, std::int16_t value) {
     bytes[at + 1] = static_cast<char>(u >> 8);
 }
 
-unsigned char UpperByte(unsigned char b) {
-    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return b - 0x20;
-    if (b == 0x9A || b == 0x9C || b == 0x9E) return b - 0x10;  // š œ ž
-    if (b == 0xFF) return 0x9F;                                // ÿ
-    return b;
-}
-
 std::string UpperAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(UpperByte(static_cast<unsigned char>(c)));

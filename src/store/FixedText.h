@@ -20,6 +20,11 @@ void WriteInt16(std::string& bytes, std::size_t at, std::int16_t value);
 
 // Windows-1252 upper-casing, as the letter-case-blind comparisons of the site list and history use.
 std::string UpperAscii(std::string_view text);
-unsigned char UpperByte(unsigned char byte);
+constexpr unsigned char UpperByte(unsigned char b) {
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return b - 0x20;
+    if (b == 0x9A || b == 0x9C || b == 0x9E) return b - 0x10;  // š œ ž
+    if (b == 0xFF) return 0x9F;                                // ÿ
+    return b;
+}
 
 }  // namespace pregonix::store

@@ -161,6 +161,8 @@ TEST(SiteOperations, PendingSitesAreThoseTheHistoryDoesNotNameInListOrder) {
                  "OK W 03/01/00: \r\nOK M 03/01/00: x\r\n");
     EXPECT_EQ(PendingSites(folder.path(), "Widget 1.2", SiteList::Web),
               (std::vector<SiteRecord>{{"http://b.example", "B"}, {"http://C.example", "C"}}));
+    EXPECT_EQ(PendingSiteLines(folder.path(), "Widget 1.2", SiteList::Web),
+              (std::vector<std::string>{"http://b.example \xB0 B", "http://C.example \xB0 C"}));
     EXPECT_TRUE(PendingSites(folder.path(), "Widget 1.2", SiteList::Mail).empty());
     EXPECT_EQ(folder.Listing(), "Widget 1.2.hst\nmail.lst\nweb.lst\n");
     EXPECT_EQ(Refusal([&] { PendingSites(folder.path(), "  ", SiteList::Web); }),
