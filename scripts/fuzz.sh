@@ -10,7 +10,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-for target in read_field program_record site_list history company compose view_readers; do
+for target in read_field program_record site_list history company compose view_readers cli_args; do
     exe="$top/build/fuzz/fuzz/${target}_fuzz"
     regressions="$top/fuzz/regressions/$target"
     if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
@@ -18,13 +18,17 @@ for target in read_field program_record site_list history company compose view_r
             { cat "$scratch/$target.regressions.log"; echo "fuzz regression failed: $target"; exit 1; }
     fi
     mkdir -p "$scratch/$target"
+    # The command line's target runs whole commands on a folder on disk: a quarter of the runs
+    # takes as long as the others.
+    target_runs=$runs
+    [ "$target" = cli_args ] && target_runs=$((runs / 4))
     start=$(date +%s)
-    if ! "$exe" -runs="$runs" -max_len=8192 -artifact_prefix="$scratch/" \
+    if ! "$exe" -runs="$target_runs" -max_len=8192 -artifact_prefix="$scratch/" \
             "$scratch/$target" "$top/fuzz/corpus/$target" >"$scratch/$target.log" 2>&1; then
         tail -n 40 "$scratch/$target.log"
         echo "fuzz target $target found a failure; the input is in $scratch (keep it under fuzz/regressions/$target/)"
         trap - EXIT
         exit 1
     fi
-    echo "fuzz $target: $runs runs in $(( $(date +%s) - start ))s, no failure"
+    echo "fuzz $target: $target_runs runs in $(( $(date +%s) - start ))s, no failure"
 done

@@ -5,7 +5,14 @@ namespace pregonix::app {
 
 void WindowController::LoadCompanyInfo() {
     Guarded("read the company information", [&] {
-        const store::CompanyRead read = ReadCompanyInfo(folder_);
+        // Only a missing or empty company.dat is written, and only then is the lock taken, so
+        // that a window opening while the command line writes does not wait. The lock is let
+        // go before the notice below waits for the user.
+        const store::CompanyRead read = [&] {
+            if (HasCompanyInfo(folder_)) return CompanyInfoAsStored(folder_);
+            const store::FolderLock lock = LockFolder();
+            return ReadCompanyInfo(folder_);
+        }();
         FieldTexts texts;
         PutCompanyInfo(texts, read.info);
         for (const FieldSpec& spec : FieldSpecs()) {
@@ -28,8 +35,10 @@ void WindowController::ShowCompanyInfo() {
 
 void WindowController::SaveCompanyInfo() {
     // On failure the box stays open, so nothing typed is lost.
-    if (Guarded("save the company information",
-                [&] { app::SaveCompanyInfo(folder_, CompanyInfoOf(RecordFieldTexts())); })) {
+    if (Guarded("save the company information", [&] {
+            const store::FolderLock lock = LockFolder();
+            app::SaveCompanyInfo(folder_, CompanyInfoOf(RecordFieldTexts()));
+        })) {
         window_.SetPaneVisible(Pane::CompanyBox, false);
     }
 }

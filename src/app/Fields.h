@@ -62,9 +62,10 @@ enum class Container { ClientArea, CompanyBox, SiteBox, TextPane };
 
 struct FieldSpec {
     Field field;
-    std::string_view name;     // the control's documented name, e.g. "appName"
-    std::string_view label;    // e.g. "Program Name"; the text pane has none
-    std::string_view initial;  // the text the field shows before anything is loaded
+    std::string_view name;      // the control's documented name, e.g. "appName"
+    std::string_view key = "";  // the command line's name for it, e.g. "name"; "" for none
+    std::string_view label;     // e.g. "Program Name"; the text pane has none
+    std::string_view initial;   // the text the field shows before anything is loaded
     Container in;
     int labelLeft = 0;  // the label lies from here to the field's left, on the field's top
     Rect rect;
@@ -84,6 +85,9 @@ inline std::string_view FieldName(Field field) {
 }
 // Characters a user may type into the field; 0 for no limit.
 int FieldLimit(Field field);
+
+// The program field (`in` ClientArea) or company field (`in` CompanyBox) of a command-line key.
+std::optional<Field> FieldKeyed(std::string_view key, Container in);
 
 // A double-click copies a program or company field; the site box and the text pane have none.
 bool CopiesOnDoubleClick(Field field);

@@ -20,7 +20,10 @@ void WindowController::Record(Outcome outcome, std::string_view title) {
         return;
     }
     Guarded("record the outcome", [&] {
-        RecordOutcome(folder_, CurrentProgram, Venue, CurrentSite, outcome, window_.Today());
+        {
+            const store::FolderLock lock = LockFolder();
+            RecordOutcome(folder_, CurrentProgram, Venue, CurrentSite, outcome, window_.Today());
+        }
         // Only once the line is on disk is the site forgotten.
         CurrentSite.clear();
         ShowCaption();

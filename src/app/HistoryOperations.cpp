@@ -15,13 +15,16 @@ constexpr std::string_view kCrLf = "\r\n";
 struct Section {
     std::string_view header;
     std::string_view prefix;
+    std::vector<std::string> HistorySections::*entries;
 };
 constexpr Section kSections[] = {
-    {"\r\nSuccessful website submissions: \r\n", "OK W"},
-    {"\r\n\r\nSuccessful email submissions: \r\n", "OK M"},
-    {"\r\n\r\nFailed / Passed Over website submissions: \r\n", "NO W"},
-    {"\r\n\r\nFailed / Passed Over email submissions: \r\n", "NO M"},
+    {"\r\nSuccessful website submissions: \r\n", "OK W", &HistorySections::okWeb},
+    {"\r\n\r\nSuccessful email submissions: \r\n", "OK M", &HistorySections::okMail},
+    {"\r\n\r\nFailed / Passed Over website submissions: \r\n", "NO W", &HistorySections::failedWeb},
+    {"\r\n\r\nFailed / Passed Over email submissions: \r\n", "NO M", &HistorySections::failedMail},
 };
+// Where an entry starts in its history field: after the outcome, the list letter and a blank.
+constexpr std::size_t kEntryStart = 5;
 
 // Each value touches its label's colon.
 struct Labelled {
@@ -66,10 +69,25 @@ std::string DistributionRecord(const store::Folder& folder, std::string_view pro
     for (const Section& section : kSections) {
         text.append(section.header);
         for (const std::string_view field : fields) {
-            if (store::InSection(field, section.prefix)) text.append(kCrLf).append(field.substr(5));
+            if (store::InSection(field, section.prefix)) {
+                text.append(kCrLf).append(field.substr(kEntryStart));
+            }
         }
     }
     return text;
+}
+
+HistorySections ReadHistorySections(const store::Folder& folder, std::string_view program) {
+    const std::string history = store::ReadHistoryBytes(folder, HistoryFileOf(program));
+    HistorySections sections;
+    for (const std::string_view field : store::HistoryFieldViews(history)) {
+        for (const Section& section : kSections) {
+            if (store::InSection(field, section.prefix)) {
+                (sections.*section.entries).emplace_back(field.substr(kEntryStart));
+            }
+        }
+    }
+    return sections;
 }
 
 }  // namespace pregonix::app

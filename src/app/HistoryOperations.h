@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Fields.h"
 #include "app/SiteLists.h"
@@ -27,5 +28,13 @@ void RecordOutcome(const store::Folder& folder, std::string_view program, SiteLi
 // record is as of, in the reader's own format.
 std::string DistributionRecord(const store::Folder& folder, std::string_view program,
                                const FieldTexts& texts, std::string_view dateText);
+
+// The entries of the four sections of the distribution record, each as the record shows it
+// (the date, a colon, the site).
+struct HistorySections {
+    std::vector<std::string> okWeb, okMail, failedWeb, failedMail;
+    bool operator==(const HistorySections&) const = default;
+};
+HistorySections ReadHistorySections(const store::Folder& folder, std::string_view program);
 
 }  // namespace pregonix::app

@@ -99,6 +99,7 @@ void WindowController::SaveSite() {
                                  store::Trim(window_.FieldText(Field::SiteNick))};
     // On failure the box stays open with what was typed.
     const bool saved = Guarded("save the site", [&] {
+        const store::FolderLock lock = LockFolder();
         if (EditedSiteTech.empty()) {
             app::AddSite(folder_, Venue, site);
         } else {
@@ -115,7 +116,10 @@ void WindowController::DeleteSite() {
                               Icon::Question, DefaultButton::First);
     if (answer != Answer::Yes) return;
     // The sites named when the box was opened go, not the text now in the field.
-    if (!Guarded("delete the site", [&] { RemoveSite(folder_, Venue, EditedSiteTech); })) {
+    if (!Guarded("delete the site", [&] {
+            const store::FolderLock lock = LockFolder();
+            RemoveSite(folder_, Venue, EditedSiteTech);
+        })) {
         return;
     }
     ShowMaintenanceList();

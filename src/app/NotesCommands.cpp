@@ -27,8 +27,10 @@ void WindowController::SaveNotes() {
     // Outside the notes mode the pane holds something else (an announcement, a record, the
     // notes as saved): writing it would overwrite the notes.
     if (!NotesOpen) return;
-    const bool saved = Guarded("save the notes in notes.txt",
-                               [&] { app::SaveNotes(folder_, window_.FieldText(Field::Text1)); });
+    const bool saved = Guarded("save the notes in notes.txt", [&] {
+        const store::FolderLock lock = LockFolder();
+        app::SaveNotes(folder_, window_.FieldText(Field::Text1));
+    });
     // A failed save keeps the notes mode and the typed text, so the user can try again.
     if (!saved) return;
     window_.SetPaneVisible(Pane::Text1, false);

@@ -27,7 +27,10 @@ void WindowController::LoadSelectedProgram() {
             // No abandons the load: nothing read from the old file reaches the window or
             // CurrentRecord, so no later Save can write it back.
             if (answer != Answer::Yes) return;
-            CurrentRecord = ConvertProgramFile(folder_, selected);
+            {
+                const store::FolderLock lock = LockFolder();
+                CurrentRecord = ConvertProgramFile(folder_, selected);
+            }
             loaded = LoadProgram(folder_, selected);
         }
         CurrentRecord = std::move(loaded.record);
@@ -53,7 +56,10 @@ void WindowController::SaveProgram() {
             Ask("Save changes?", "Confirm", Icon::Question, DefaultButton::Second) != Answer::Yes) {
             return;
         }
-        CurrentRecord = app::SaveProgram(folder_, CurrentRecord, texts);
+        {
+            const store::FolderLock lock = LockFolder();
+            CurrentRecord = app::SaveProgram(folder_, CurrentRecord, texts);
+        }
         RefreshProgramFiles();
     });
 }
@@ -66,7 +72,10 @@ void WindowController::WriteStatus(std::int16_t status, bool askFirst) {
                 DefaultButton::First) != Answer::Yes) {
             return;
         }
-        CurrentRecord = WriteProgramStatus(folder_, file, CurrentRecord, status);
+        {
+            const store::FolderLock lock = LockFolder();
+            CurrentRecord = WriteProgramStatus(folder_, file, CurrentRecord, status);
+        }
         ApplyProgramStatus(window_, status);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/SiteLists.h"
 #include "app/WindowOps.h"
 #include "store/FileIo.h"
+#include "store/FolderLock.h"
 #include "store/ProgramRecord.h"
 
 namespace pregonix::app {
@@ -29,6 +31,9 @@ class WindowController {
     store::ProgramRecord CurrentRecord = store::EmptyProgramRecord();
     std::string EditedSiteTech;  // address of the site open in the site box
     bool NotesOpen = false;      // the text pane holds the notes, as opened
+    // How long a command that writes waits for another writer (the command line, another
+    // window) to let go of the folder before it gives up and changes nothing.
+    std::chrono::milliseconds LockWait = store::kLockWait;
 
     // Start-up, size and caption
     void StartUp();
@@ -101,6 +106,9 @@ class WindowController {
     // Runs `work`; a file failure stops it and reaches the user as one message box naming the
     // file and the reason. Returns false when it failed.
     bool Guarded(std::string_view action, const std::function<void()>& work);
+    // The folder lock for one write, taken inside Guarded so that a busy folder fails the
+    // command like any file error. Never held while a question waits for the user.
+    store::FolderLock LockFolder() const { return store::FolderLock(folder_, LockWait); }
     void ShowMessage(std::string text, std::string title, Icon icon);
     Answer Ask(std::string text, std::string title, Icon icon, DefaultButton defaultButton);
 

@@ -1,0 +1,85 @@
+#include "cli/Cli.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+
+#include "cli/Context.h"
+#include "cli/Edge.h"
+#include "cli/ExitCode.h"
+#include "store/FileError.h"
+#include "store/FolderLock.h"
+
+namespace pregonix::cli {
+
+namespace {
+
+constexpr const char* kVersion = "pregonix-cli 2.1";
+
+int Fail(std::ostream& err, ExitCode code, const std::string& message) {
+    err << "pregonix-cli: " << message << "\n";
+    return static_cast<int>(code);
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+    Context context{in, out, err};
+    CLI::App app(
+        "Every command of the Pregonix window over the same data folder, for scripts and "
+        "release pipelines. Text is UTF-8; the files stay Windows-1252, byte for byte as the "
+        "window writes them.\n\nExit codes: 0 done, 64 wrong usage, 65 a value refused, 66 no "
+        "such program version, site, file or folder, 73 already exists, 74 a file could not be "
+        "read or written, 75 another writer held the folder too long. Nothing is written "
+        "unless the exit code is 0.",
+        "pregonix-cli");
+    app.set_version_flag("--version", kVersion);
+    app.add_option("--folder", context.folderArgument,
+                   "The data folder (the current folder by default)");
+    app.add_flag("--json", context.json, "Print one JSON document (where a command says so)");
+    app.require_subcommand(1);
+    app.fallthrough();
+    AddProgramCommands(app, context);
+    AddSiteCommands(app, context);
+    AddTextCommands(app, context);
+
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(
+        arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(), arguments.end());
+    std::reverse(reversed.begin(), reversed.end());
+    try {
+        app.parse(std::move(reversed));
+        out.flush();
+        if (!out) return Fail(err, ExitCode::FileFault, "standard output could not be written");
+        return 0;
+    } catch (const CLI::Success& done) {
+        return app.exit(done, out, err);
+    } catch (const CLI::ParseError& error) {
+        // Without a known command CLI11 only says that one is required: name the word given.
+        if (app.get_subcommands().empty()) {
+            for (std::size_t i = 1; i < arguments.size(); ++i) {
+                const std::string& word = arguments[i];
+                if (word == "--folder") {
+                    ++i;
+                } else if (!word.starts_with("-")) {
+                    return Fail(err, ExitCode::Usage,
+                                word + " is not a command (see pregonix-cli --help)");
+                }
+            }
+        }
+        app.exit(error, out, err);
+        return static_cast<int>(ExitCode::Usage);
+    } catch (const CliError& error) {
+        return Fail(err, error.code(), error.what());
+    } catch (const store::FolderBusy& busy) {
+        return Fail(err, ExitCode::Busy, ToUtf8(busy.file()) + ": " + busy.reason());
+    } catch (const store::FileError& error) {
+        return Fail(err, ExitCode::FileFault, ToUtf8(error.file()) + ": " + error.reason());
+    } catch (const std::filesystem::filesystem_error& error) {
+        return Fail(err, ExitCode::FileFault, error.what());
+    }
+}
+
+}  // namespace pregonix::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text crosses the command line's edge here: arguments, standard input and output are UTF-8,
+// the files Windows-1252.
+namespace pregonix::cli {
+
+// The Windows-1252 text of a UTF-8 argument; refused (exit 65) when it is not valid UTF-8 or
+// holds a character Windows-1252 has no byte for, naming `what` and the character's position.
+std::string FromUtf8(std::string_view utf8, std::string_view what);
+
+// The UTF-8 text of stored Windows-1252 bytes.
+std::string ToUtf8(std::string_view cp1252);
+
+// Stored text for showing: UTF-8, with each CR LF as the platform's line end.
+std::string ForOutput(std::string_view cp1252);
+
+// A field's value as the window would hold it: every line break a CR LF. A one-line field
+// refuses a line break (exit 65).
+std::string AsFieldText(std::string_view cp1252, bool multiLine, std::string_view what);
+
+}  // namespace pregonix::cli

@@ -1,0 +1,231 @@
+// sites, pending, record, past.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/HistoryOperations.h"
+#include "app/SiteOperations.h"
+#include "cli/Context.h"
+#include "cli/Edge.h"
+#include "cli/ExitCode.h"
+#include "store/FileError.h"
+#include "store/FixedText.h"
+#include "store/FolderLock.h"
+
+namespace pregonix::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A site's address or name as the site box takes it: trimmed, Windows-1252, within the width
+// of the list's records (refused, never cut).
+std::string SiteText(const std::string& utf8, std::string_view what) {
+    const std::string text = store::Trim(AsFieldText(FromUtf8(utf8, what), false, what));
+    if (text.size() > store::kSiteFieldWidth) {
+        throw CliError(ExitCode::Refused, std::string(what) + ": " + std::to_string(text.size()) +
+                                              " characters, at most " +
+                                              std::to_string(store::kSiteFieldWidth));
+    }
+    return text;
+}
+
+std::string Lines(const std::vector<store::SiteRecord>& sites) {
+    std::string text;
+    for (const store::SiteRecord& site : sites) {
+        text += ToUtf8(site.tech) + "\t" + ToUtf8(site.nick) + "\n";
+    }
+    return text;
+}
+
+Json SitesJson(const std::vector<store::SiteRecord>& sites) {
+    Json list = Json::array();
+    for (const store::SiteRecord& site : sites) {
+        list.push_back({{"url", ToUtf8(site.tech)}, {"name", ToUtf8(site.nick)}});
+    }
+    return list;
+}
+
+void PrintSites(const Context& context, const std::vector<store::SiteRecord>& sites) {
+    context.Print(context.json ? SitesJson(sites).dump(2) + "\n" : Lines(sites));
+}
+
+// The site of the list whose address is `tech`, compared as `same` does; exit 66 when none.
+template <typename Same>
+store::SiteRecord FindSite(const store::Folder& folder, app::SiteList list, const std::string& tech,
+                           const std::string& shown, Same same) {
+    for (const store::SiteRecord& site : app::ListSites(folder, list)) {
+        if (same(site.tech, tech)) return site;
+    }
+    throw CliError(ExitCode::Missing,
+                   shown + " is not in the " + std::string(app::SiteListWord(list)) + " list");
+}
+
+bool SameExactly(std::string_view a, std::string_view b) {
+    return a == b;
+}
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return store::UpperAscii(a) == store::UpperAscii(b);
+}
+
+void AddSites(CLI::App& app, Context& context) {
+    auto* sites = app.add_subcommand("sites", "The site lists (LIST: web or mail).");
+    sites->require_subcommand(1);
+    struct Arguments {
+        std::string list, url, newUrl, name;
+    };
+    auto args = std::make_shared<Arguments>();
+
+    auto* list = sites->add_subcommand(
+        "list",
+        "The list's sites in file order: URL and NAME, a tab between them. --json: an "
+        "array of {url, name}.");
+    list->add_option("LIST", args->list, "web or mail")->required();
+    list->callback([&context, args] {
+        PrintSites(context, app::ListSites(context.Folder(), SiteListArgument(args->list)));
+    });
+
+    auto* add = sites->add_subcommand("add", "Adds a site after the last one.");
+    add->add_option("LIST", args->list, "web or mail")->required();
+    add->add_option("URL", args->url, "Form address or e-mail address")->required();
+    add->add_option("NAME", args->name, "Its name");
+    add->callback([&context, args] {
+        const store::Folder folder = context.Folder();
+        const app::SiteList which = SiteListArgument(args->list);
+        const store::SiteRecord site{SiteText(args->url, "URL"), SiteText(args->name, "NAME")};
+        const store::FolderLock lock(folder);
+        app::AddSite(folder, which, site);
+    });
+
+    auto* edit = sites->add_subcommand(
+        "edit",
+        "Changes the first site whose address is URL, letter case ignored; without NAME "
+        "the site keeps its name.");
+    edit->add_option("LIST", args->list, "web or mail")->required();
+    edit->add_option("URL", args->url, "The site's address now")->required();
+    edit->add_option("NEW-URL", args->newUrl, "Its new address")->required();
+    edit->add_option("NAME", args->name, "Its new name");
+    edit->callback([&context, args, edit] {
+        const store::Folder folder = context.Folder();
+        const app::SiteList which = SiteListArgument(args->list);
+        const std::string old = SiteText(args->url, "URL");
+        store::SiteRecord site{SiteText(args->newUrl, "NEW-URL"), ""};
+        const bool named = edit->count("NAME") > 0;
+        if (named) site.nick = SiteText(args->name, "NAME");
+        const store::FolderLock lock(folder);
+        const store::SiteRecord found = FindSite(folder, which, old, args->url, SameIgnoringCase);
+        if (!named) site.nick = found.nick;
+        app::EditSite(folder, which, old, site);
+    });
+
+    auto* remove =
+        sites->add_subcommand("remove", "Removes every site whose address is exactly URL.");
+    remove->add_option("LIST", args->list, "web or mail")->required();
+    remove->add_option("URL", args->url, "The address")->required();
+    remove->callback([&context, args] {
+        const store::Folder folder = context.Folder();
+        const app::SiteList which = SiteListArgument(args->list);
+        const std::string tech = SiteText(args->url, "URL");
+        const store::FolderLock lock(folder);
+        FindSite(folder, which, tech, args->url, SameExactly);
+        app::RemoveSite(folder, which, tech);
+    });
+}
+
+void AddPending(CLI::App& app, Context& context) {
+    auto* command = app.add_subcommand(
+        "pending",
+        "The sites of LIST not yet recorded for the version, in list order: URL and NAME, a tab "
+        "between them; nothing when none is left. --json: an array of {url, name}.");
+    struct Arguments {
+        std::string name, version, list;
+    };
+    auto args = std::make_shared<Arguments>();
+    command->add_option("NAME", args->name, "Program name")->required();
+    command->add_option("VERSION", args->version, "Version")->required();
+    command->add_option("LIST", args->list, "web or mail")->required();
+    command->callback([&context, args] {
+        const store::Folder folder = context.Folder();
+        const app::SiteList which = SiteListArgument(args->list);
+        const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
+        PrintSites(context, app::PendingSites(folder, app::ProgramTextOf(program.record), which));
+    });
+}
+
+void AddRecord(CLI::App& app, Context& context) {
+    auto* command = app.add_subcommand(
+        "record",
+        "Records an outcome with SITE (an address of LIST, trailing blanks ignored) in the "
+        "version's history, as the window records a site picked from that list: ok or failed, "
+        "on --date (YYYY-MM-DD, today by default).");
+    struct Arguments {
+        std::string name, version, list, site, outcome, date;
+    };
+    auto args = std::make_shared<Arguments>();
+    command->add_option("NAME", args->name, "Program name")->required();
+    command->add_option("VERSION", args->version, "Version")->required();
+    command->add_option("LIST", args->list, "web or mail")->required();
+    command->add_option("SITE", args->site, "The site's address")->required();
+    command->add_option("OUTCOME", args->outcome, "ok or failed")
+        ->required()
+        ->check(CLI::IsMember({"ok", "failed"}));
+    command->add_option("--date", args->date, "The day of the outcome, YYYY-MM-DD");
+    command->callback([&context, args] {
+        const store::Folder folder = context.Folder();
+        const app::SiteList which = SiteListArgument(args->list);
+        const std::string tech = SiteText(args->site, "SITE");
+        const store::Date date = args->date.empty() ? Today() : DateArgument(args->date);
+        const app::Outcome outcome =
+            args->outcome == "ok" ? app::Outcome::Success : app::Outcome::Failure;
+        const store::FolderLock lock(folder);
+        const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
+        const std::string text = app::ProgramTextOf(program.record);
+        try {
+            app::HistoryFileOf(text);
+        } catch (const store::FileError& error) {
+            throw CliError(ExitCode::Refused, ToUtf8(error.file()) + ": " + error.reason());
+        }
+        const store::SiteRecord site = FindSite(folder, which, tech, args->site, SameExactly);
+        app::RecordOutcome(folder, text, which, app::PickedAddress(store::JoinSite(site)), outcome,
+                           date);
+    });
+}
+
+void AddPast(CLI::App& app, Context& context) {
+    auto* command = app.add_subcommand(
+        "past",
+        "The history files of the program's versions that record a success with SITE, one line "
+        "per success, as the window's check after a pick finds them. --json: an array.");
+    struct Arguments {
+        std::string name, version, site;
+    };
+    auto args = std::make_shared<Arguments>();
+    command->add_option("NAME", args->name, "Program name")->required();
+    command->add_option("VERSION", args->version, "Version")->required();
+    command->add_option("SITE", args->site, "The site's address")->required();
+    command->callback([&context, args] {
+        const store::Folder folder = context.Folder();
+        const std::string site = FromUtf8(args->site, "SITE");
+        const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
+        const std::vector<std::string> past = app::PastSuccesses(
+            folder, store::ShownText(program.record, store::RecordText::name), site);
+        Json list = Json::array();
+        std::string text;
+        for (const std::string& history : past) {
+            list.push_back(ToUtf8(history));
+            text += ToUtf8(history) + "\n";
+        }
+        context.Print(context.json ? list.dump(2) + "\n" : text);
+    });
+}
+
+}  // namespace
+
+void AddSiteCommands(CLI::App& app, Context& context) {
+    AddSites(app, context);
+    AddPending(app, context);
+    AddRecord(app, context);
+    AddPast(app, context);
+}
+
+}  // namespace pregonix::cli

@@ -1,0 +1,191 @@
+// history, announce, notes, company.
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/AnnouncementOperations.h"
+#include "app/CompanyOperations.h"
+#include "app/HistoryOperations.h"
+#include "app/NotesOperations.h"
+#include "cli/Context.h"
+#include "cli/Edge.h"
+#include "cli/ExitCode.h"
+#include "store/FolderLock.h"
+
+namespace pregonix::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string IsoDate(const store::Date& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+Json Entries(const std::vector<std::string>& entries) {
+    Json list = Json::array();
+    for (const std::string& entry : entries) list.push_back(ToUtf8(entry));
+    return list;
+}
+
+// Stored text as the command shows it: converted, or with --raw the bytes as they are.
+void PrintText(const Context& context, const std::string& cp1252, bool raw) {
+    context.Print(raw ? cp1252 : ForOutput(cp1252) + "\n");
+}
+
+void AddHistory(CLI::App& app, Context& context) {
+    auto* command = app.add_subcommand(
+        "history",
+        "The version's distribution record, as the window's Display Record shows it, as of "
+        "today (YYYY-MM-DD). --json: {ok_web, ok_mail, failed_web, failed_mail}, each an array "
+        "of the entries (date, colon, site). --raw: the Windows-1252 bytes.");
+    struct Arguments {
+        std::string name, version;
+        bool raw = false;
+    };
+    auto args = std::make_shared<Arguments>();
+    command->add_option("NAME", args->name, "Program name")->required();
+    command->add_option("VERSION", args->version, "Version")->required();
+    command->add_flag("--raw", args->raw, "The stored bytes, unconverted");
+    command->callback([&context, args] {
+        const store::Folder folder = context.Folder();
+        const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
+        const std::string text = app::ProgramTextOf(program.record);
+        if (context.json) {
+            const app::HistorySections sections = app::ReadHistorySections(folder, text);
+            const Json object = {{"ok_web", Entries(sections.okWeb)},
+                                 {"ok_mail", Entries(sections.okMail)},
+                                 {"failed_web", Entries(sections.failedWeb)},
+                                 {"failed_mail", Entries(sections.failedMail)}};
+            return context.Print(object.dump(2) + "\n");
+        }
+        PrintText(context,
+                  app::DistributionRecord(folder, text, app::ShownProgramTexts(program.record),
+                                          IsoDate(Today())),
+                  args->raw);
+    });
+}
+
+void AddAnnounce(CLI::App& app, Context& context) {
+    auto* command = app.add_subcommand(
+        "announce",
+        "The announcement the window's Email Editor composes, from the saved version and the "
+        "company record: own (Pregonix format), new-releases or archive. --raw: the "
+        "Windows-1252 bytes.");
+    struct Arguments {
+        std::string name, version, layout;
+        bool raw = false;
+    };
+    auto args = std::make_shared<Arguments>();
+    command->add_option("NAME", args->name, "Program name")->required();
+    command->add_option("VERSION", args->version, "Version")->required();
+    command->add_option("LAYOUT", args->layout, "own, new-releases or archive")
+        ->required()
+        ->check(CLI::IsMember({"own", "new-releases", "archive"}));
+    command->add_flag("--raw", args->raw, "The stored bytes, unconverted");
+    command->callback([&context, args] {
+        const store::Folder folder = context.Folder();
+        const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
+        app::FieldTexts texts = app::ShownProgramTexts(program.record);
+        app::PutCompanyInfo(texts, app::CompanyInfoAsStored(folder).info);
+        const app::AnnouncementLayout layout = args->layout == "own" ? app::AnnouncementLayout::Own
+                                               : args->layout == "new-releases"
+                                                   ? app::AnnouncementLayout::NewReleases
+                                                   : app::AnnouncementLayout::UploadArchive;
+        PrintText(context, app::ComposeAnnouncement(layout, texts), args->raw);
+    });
+}
+
+std::string ReadInput(const Context& context, const std::string& source) {
+    if (source == "-") {
+        return std::string(std::istreambuf_iterator<char>(context.in), {});
+    }
+    std::ifstream file(source, std::ios::binary);
+    if (!file) throw CliError(ExitCode::Missing, source + " cannot be opened");
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (file.bad()) throw CliError(ExitCode::FileFault, source + ": could not be read");
+    return bytes.str();
+}
+
+void AddNotes(CLI::App& app, Context& context) {
+    auto* command = app.add_subcommand(
+        "notes",
+        "Prints notes.txt, or with --set replaces it with the text of FILE (- for standard "
+        "input; one line end at its end is the window's own). --raw: the Windows-1252 bytes.");
+    struct Arguments {
+        std::string source;
+        bool raw = false;
+    };
+    auto args = std::make_shared<Arguments>();
+    command->add_option("--set", args->source, "FILE or -: the new notes");
+    command->add_flag("--raw", args->raw, "The stored bytes, unconverted");
+    command->callback([&context, args] {
+        const store::Folder folder = context.Folder();
+        if (args->source.empty()) {
+            const std::string notes = app::ReadNotes(folder);
+            return context.Print(args->raw ? notes : ForOutput(notes));
+        }
+        std::string text =
+            AsFieldText(FromUtf8(ReadInput(context, args->source), "notes"), true, "notes");
+        // Saving adds the line end the text ends with, as the window's Close/Save does.
+        if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+        const store::FolderLock lock(folder);
+        app::SaveNotes(folder, text);
+    });
+}
+
+void AddCompany(CLI::App& app, Context& context) {
+    auto* command = app.add_subcommand(
+        "company",
+        "Shows the company record as KEY: value lines, or changes the KEYs given and saves. "
+        "--json: one object with the keys.\n\nKEYs:\n" +
+            KeyHelp(app::Container::CompanyBox));
+    auto assignments = std::make_shared<std::vector<std::string>>();
+    command->add_option("KEY=VALUE", *assignments, "Fields to change");
+    command->callback([&context, assignments] {
+        const store::Folder folder = context.Folder();
+        app::FieldTexts texts;
+        if (assignments->empty()) {
+            app::PutCompanyInfo(texts, app::CompanyInfoAsStored(folder).info);
+            Json object = Json::object();
+            std::string text;
+            for (const app::FieldSpec& spec : app::FieldSpecs()) {
+                if (spec.in != app::Container::CompanyBox) continue;
+                object[std::string(spec.key)] = ToUtf8(texts[spec.field]);
+                text += std::string(spec.key) + ": " + ToUtf8(texts[spec.field]) + "\n";
+            }
+            return context.Print(context.json ? object.dump(2) + "\n" : text);
+        }
+        std::vector<std::pair<app::Field, std::string>> changes;
+        for (const std::string& assignment : *assignments) {
+            const auto [key, value] = Assignment(assignment);
+            const auto field = app::FieldKeyed(key, app::Container::CompanyBox);
+            if (!field) {
+                throw CliError(ExitCode::Usage,
+                               key + " is not a company key (see pregonix-cli company --help)");
+            }
+            changes.emplace_back(*field, CheckedFieldText(*field, key, value));
+        }
+        const store::FolderLock lock(folder);
+        app::PutCompanyInfo(texts, app::ReadCompanyInfo(folder).info);
+        for (const auto& [field, text] : changes) texts[field] = text;
+        app::SaveCompanyInfo(folder, app::CompanyInfoOf(texts));
+    });
+}
+
+}  // namespace
+
+void AddTextCommands(CLI::App& app, Context& context) {
+    AddHistory(app, context);
+    AddAnnounce(app, context);
+    AddNotes(app, context);
+    AddCompany(app, context);
+}
+
+}  // namespace pregonix::cli

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The bash completion offers the commands, the keys of the tool's own help, and the program
+# names and versions of the data folder. Arguments: the completion script, pregonix-cli.
+set -euo pipefail
+completion=$1
+cli=$(readlink -f "$2")
+folder=$(mktemp -d)
+bin=$(mktemp -d)
+trap 'rm -rf "$folder" "$bin"' EXIT
+ln -s "$cli" "$bin/pregonix-cli"
+PATH="$bin:$PATH"
+pregonix-cli --folder "$folder" set Widget 1.2 --create
+pregonix-cli --folder "$folder" set Gadget 2.0 --create
+# shellcheck source=/dev/null
+source "$completion"
+
+offers() {
+    local expected=$1
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _pregonix_cli || true
+    local got="${COMPREPLY[*]}"
+    if [ "$got" != "$expected" ]; then
+        echo "completing '${COMP_WORDS[*]}': expected '$expected', got '$got'"
+        exit 1
+    fi
+}
+
+offers "programs pending past" pregonix-cli p
+offers "sites" pregonix-cli sit
+offers "cost= category=" pregonix-cli set Widget 1.2 c
+offers "homepage=" pregonix-cli company ho
+offers "Gadget" pregonix-cli --folder "$folder" show G
+offers "1.2" pregonix-cli --folder "$folder" show Widget ""
+offers "web mail" pregonix-cli --folder "$folder" pending Widget 1.2 ""
+offers "ok failed" pregonix-cli record Widget 1.2 web http://a.example/ ""
+offers "new-releases" pregonix-cli announce Widget 1.2 n
+echo "completion: all offers as expected"

@@ -1,0 +1,133 @@
+// Bad input: a clear message on standard error, the documented exit code, and no file touched.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "CliTesting.h"
+#include "TempFolder.h"
+#include "app/ProgramOperations.h"
+#include "app/SiteOperations.h"
+
+namespace pregonix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BadInput {
+    const char* name;
+    std::vector<std::string> arguments;
+    int code;
+    const char* says;  // a piece of the message
+};
+
+const BadInput kBadInputs[] = {
+    {"NoCommand", {}, 64, "subcommand"},
+    {"UnknownCommand", {"publish"}, 64, "publish"},
+    {"MissingArguments", {"show", "Widget"}, 64, "VERSION"},
+    {"UnknownProgramKey", {"set", "Widget", "1.2", "colour=red"}, 64, "colour"},
+    {"NoEqualsSign", {"set", "Widget", "1.2", "cost"}, 64, "KEY=VALUE"},
+    {"NameCannotBeSet", {"set", "Widget", "1.2", "name=Gadget"}, 64, "new-version"},
+    {"UnknownCompanyKey", {"company", "street=1"}, 64, "street"},
+    {"UnknownList", {"pending", "Widget", "1.2", "ftp"}, 64, "web or mail"},
+    {"UnknownOutcome", {"record", "Widget", "1.2", "web", "http://a.example/", "maybe"}, 64, ""},
+    {"UnknownLayout", {"announce", "Widget", "1.2", "press"}, 64, ""},
+    {"NameLeavesTheFolder", {"show", "../x", "1"}, 65, "path separator"},
+    {"EmptyVersion", {"set", "Widget", " ", "--create"}, 65, "version is empty"},
+    {"OverTheLimit", {"set", "Widget", "1.2", "cost=12345678901"}, 65, "at most 10"},
+    {"LineBreakInOneLineField", {"set", "Widget", "1.2", "cost=1\n2"}, 65, "line break"},
+    {"NotWindows1252", {"set", "Widget", "1.2", "desc45=\xCE\xA9mega"}, 65, "position 1"},
+    {"NotUtf8", {"set", "Widget", "1.2", "desc45=caf\xE9"}, 65, "not valid UTF-8"},
+    {"DateThatDoesNotExist",
+     {"record", "Widget", "1.2", "web", "http://a.example/", "ok", "--date", "2001-02-29"},
+     65,
+     "does not exist"},
+    {"NotADate",
+     {"record", "Widget", "1.2", "web", "http://a.example/", "ok", "--date", "1.3.2000"},
+     65,
+     "YYYY-MM-DD"},
+    {"SiteOverItsWidth", {"sites", "add", "web", std::string(101, 'u')}, 65, "at most 100"},
+    {"NoSuchVersion", {"show", "Widget", "9"}, 66, "Widget_9._PI"},
+    {"SiteNotInTheList",
+     {"record", "Widget", "1.2", "mail", "http://a.example/", "ok"},
+     66,
+     "not in the mail list"},
+    {"SiteToEditNotInTheList", {"sites", "edit", "web", "http://z.example/", "x"}, 66, ""},
+    {"SiteToRemoveDiffersInCase", {"sites", "remove", "web", "HTTP://A.EXAMPLE/"}, 66, ""},
+    {"NoReleaseFile", {"sizes", "Widget", "1.2", "/nonexistent/w.zip"}, 66, "w.zip"},
+    {"CreateOverAnExistingVersion", {"set", "Widget", "1.2", "--create"}, 73, "exists"},
+};
+
+class BadInputs : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputs, AreRefusedWithTheirCodeAndWriteNothing) {
+    const TempFolder folder;
+    app::FieldTexts texts;
+    texts[app::Field::appName] = "Widget";
+    texts[app::Field::appVer] = "1.2";
+    app::SaveProgram(folder.path(), store::EmptyProgramRecord(), texts);
+    app::AddSite(folder.path(), app::SiteList::Web, {"http://a.example/", "A"});
+    for (const char* file : {"mail.lst", "Widget 1.2.hst", "company.dat", "notes.txt"}) {
+        folder.Write(file, "");
+    }
+    const auto before = FolderBytes(folder.path());
+
+    const CliResult result = RunOn(folder.path(), GetParam().arguments);
+    EXPECT_EQ(result.code, GetParam().code) << result.err;
+    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(FolderBytes(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, BadInputs, ::testing::ValuesIn(kBadInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliFolders, AFolderThatIsMissingOrAFileIsRefused) {
+    const TempFolder folder;
+    folder.Write("plain", "x");
+    for (const fs::path& bad : {folder.path() / "missing", folder.path() / "plain"}) {
+        const CliResult result = RunOn(bad, {"programs"});
+        EXPECT_EQ(result.code, 66) << bad;
+        EXPECT_NE(result.err.find(bad.string()), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(folder.Listing(), "plain\n");
+}
+
+TEST(CliHelp, EveryCommandHasHelpOnStandardOutput) {
+    const TempFolder folder;
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"--version"},
+                                               {"programs", "--help"},
+                                               {"show", "--help"},
+                                               {"set", "--help"},
+                                               {"retire", "--help"},
+                                               {"reactivate", "--help"},
+                                               {"new-version", "--help"},
+                                               {"sizes", "--help"},
+                                               {"convert", "--help"},
+                                               {"company", "--help"},
+                                               {"sites", "--help"},
+                                               {"sites", "add", "--help"},
+                                               {"pending", "--help"},
+                                               {"record", "--help"},
+                                               {"past", "--help"},
+                                               {"history", "--help"},
+                                               {"announce", "--help"},
+                                               {"notes", "--help"}}) {
+        SCOPED_TRACE(arguments.front() + " " + arguments.back());
+        const CliResult result = RunOn(folder.path(), arguments);
+        EXPECT_EQ(result.code, 0);
+        EXPECT_FALSE(result.out.empty());
+        EXPECT_EQ(result.err, "");
+    }
+    EXPECT_EQ(RunOn(folder.path(), {"--version"}).out, "pregonix-cli 2.1\n");
+    // The keys' help names the window field of each.
+    const std::string set = RunOn(folder.path(), {"set", "--help"}).out;
+    EXPECT_NE(set.find("requirements    appSysReq"), std::string::npos) << set;
+    EXPECT_NE(RunOn(folder.path(), {"company", "--help"}).out.find("homepage        CoURL"),
+              std::string::npos);
+    EXPECT_EQ(folder.Listing(), "");
+}
+
+}  // namespace
+}  // namespace pregonix::testing

@@ -1,0 +1,497 @@
+// The folder lock between processes, as the window and the command line meet it: a killed
+// holder frees the folder at once, a window command waits for another writer and then writes,
+// gives up with one failure box and changes nothing when the other writer stays, never keeps
+// the folder locked while it asks the user, and many writers at once lose nothing.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "AppTest.h"
+#include "AppWorld.h"
+#include "FakeWindow.h"
+#include "TempFolder.h"
+#include "app/HistoryOperations.h"
+#include "app/SiteOperations.h"
+#include "app/WindowController.h"
+#include "store/FileError.h"
+#include "store/FolderLock.h"
+#include "store/LegacyProgramRecord.h"
+#include "store/SiteList.h"
+
+namespace pregonix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using app::Answer;
+using app::Field;
+
+// The children of the crowd test queue up behind each other; their wait is no subject here.
+constexpr std::chrono::milliseconds kPatient = 60s;
+
+// Both ends of a pipe, for one-byte signals between a parent and its children.
+class Pipe {
+  public:
+    Pipe() {
+        if (::pipe(fds_) != 0)
+            throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    ~Pipe() {
+        CloseRead();
+        CloseWrite();
+    }
+    void CloseRead() { Close(fds_[0]); }
+    void CloseWrite() { Close(fds_[1]); }
+    void Signal() {
+        const char byte = 1;
+        while (::write(fds_[1], &byte, 1) != 1) {
+            if (errno != EINTR)
+                throw std::runtime_error(std::string("write: ") + std::strerror(errno));
+        }
+    }
+    // Blocks for one signal; false when every writer closed its end without one.
+    bool Await() {
+        char byte = 0;
+        for (;;) {
+            const ssize_t n = ::read(fds_[0], &byte, 1);
+            if (n == 1) return true;
+            if (n == 0) return false;
+            if (errno != EINTR)
+                throw std::runtime_error(std::string("read: ") + std::strerror(errno));
+        }
+    }
+
+  private:
+    static void Close(int& fd) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    int fds_[2] = {-1, -1};
+};
+
+// Runs `body` in a child process, which leaves with _exit: nothing of the test framework runs
+// there. The parent sees a throw as exit status 3, its message on standard error.
+pid_t Fork(const std::function<void()>& body) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    int status = 0;
+    try {
+        body();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "child %d: %s\n", static_cast<int>(::getpid()), error.what());
+        status = 3;
+    } catch (...) {
+        std::fprintf(stderr, "child %d: an unknown exception\n", static_cast<int>(::getpid()));
+        status = 3;
+    }
+    ::_exit(status);
+}
+
+// Reaps the child; a failure unless it ran to its end.
+::testing::AssertionResult RanToItsEnd(pid_t pid) {
+    if (pid < 0) return ::testing::AssertionFailure() << "fork failed";
+    int status = 0;
+    while (::waitpid(pid, &status, 0) != pid) {
+        if (errno != EINTR)
+            return ::testing::AssertionFailure() << "waitpid: " << std::strerror(errno);
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ::testing::AssertionSuccess();
+    if (WIFEXITED(status)) {
+        return ::testing::AssertionFailure()
+               << "child " << pid << " exited with " << WEXITSTATUS(status);
+    }
+    return ::testing::AssertionFailure()
+           << "child " << pid << " died of signal " << WTERMSIG(status);
+}
+
+// Another writer: a child process that takes the folder lock, says so, and holds it while it
+// runs `whileHeld`; by default until the parent calls Release().
+class OtherWriter {
+  public:
+    explicit OtherWriter(const fs::path& folder, std::function<void()> whileHeld = {}) {
+        pid_ = Fork([&] {
+            held_.CloseRead();
+            release_.CloseWrite();
+            const store::FolderLock lock(folder);
+            held_.Signal();
+            if (whileHeld) {
+                whileHeld();
+            } else {
+                release_.Await();
+            }
+        });
+        held_.CloseWrite();
+        release_.CloseRead();
+    }
+    OtherWriter(const OtherWriter&) = delete;
+    OtherWriter& operator=(const OtherWriter&) = delete;
+    // A test that stopped early still reaps its child, and hears how it ended.
+    ~OtherWriter() {
+        if (pid_ > 0) {
+            EXPECT_TRUE(Finished()) << "the other writer";
+        }
+    }
+
+    // Blocks until the child holds the lock; false when it died first.
+    bool Holds() { return held_.Await(); }
+    void Release() { release_.CloseWrite(); }
+    ::testing::AssertionResult Finished() {
+        Release();
+        return RanToItsEnd(std::exchange(pid_, -1));
+    }
+    // Kills the child where it stands, lock and all.
+    ::testing::AssertionResult Killed() {
+        if (::kill(pid_, SIGKILL) != 0)
+            return ::testing::AssertionFailure() << std::strerror(errno);
+        int status = 0;
+        if (::waitpid(std::exchange(pid_, -1), &status, 0) < 0) {
+            return ::testing::AssertionFailure() << "waitpid: " << std::strerror(errno);
+        }
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the holder ended before it was killed";
+    }
+
+  private:
+    Pipe held_;
+    Pipe release_;
+    pid_t pid_ = -1;
+};
+
+// Whether a lock can be had right now, without waiting.
+bool Free(const fs::path& folder) {
+    try {
+        const store::FolderLock probe(folder, 0ms);
+        return true;
+    } catch (const store::FolderBusy&) {
+        return false;
+    }
+}
+
+// Every data file of the folder and its bytes; the lock file is left out, as it holds none.
+std::map<std::string, std::string> Contents(const TempFolder& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name != store::kLockFileName) files[name] = folder.Read(name);
+    }
+    return files;
+}
+
+TEST(FolderLockProcesses, AKilledHolderFreesTheFolderAtOnce) {
+    TempFolder folder;
+    OtherWriter holder(folder.path());
+    ASSERT_TRUE(holder.Holds());
+    EXPECT_FALSE(Free(folder.path()));
+    ASSERT_TRUE(holder.Killed());
+    EXPECT_TRUE(folder.Exists("pregonix.lock")) << "a killed holder cannot tidy up";
+    // A reaped process has had its files closed, so the lock is free without any wait.
+    EXPECT_TRUE(Free(folder.path()));
+    EXPECT_EQ(folder.Listing(), "");
+}
+
+TEST(FolderLockProcesses, AWindowSaveWaitsForTheOtherWriterAndThenWrites) {
+    AppWorld world;
+    TempFolder signals;
+    const fs::path marker = signals.path() / "letting go";
+    OtherWriter other(world.folder.path(), [&] {
+        std::this_thread::sleep_for(300ms);
+        std::ofstream out(marker);
+        if (!out) throw std::runtime_error("cannot write the marker");
+    });
+    ASSERT_TRUE(other.Holds());
+    world.SaveAs("Widget", "1.0");
+    EXPECT_TRUE(fs::exists(marker)) << "the save did not wait for the other writer";
+    EXPECT_TRUE(world.folder.Exists("Widget_1.0._PI"));
+    EXPECT_EQ(world.FailuresSince(), 0u);
+    EXPECT_TRUE(other.Finished());
+}
+
+// A window whose message boxes check that the folder is free while they are open: a user
+// thinking over a question must not keep the command line waiting.
+class ProbingWindow : public FakeWindow {
+  public:
+    explicit ProbingWindow(fs::path folder) : folder_(std::move(folder)) {}
+    app::Answer ShowMessage(const app::Message& message) override {
+        if (probing && !Free(folder_)) boxesWhileLocked.push_back(message.text);
+        return FakeWindow::ShowMessage(message);
+    }
+    bool probing = false;
+    std::vector<std::string> boxesWhileLocked;
+
+  private:
+    fs::path folder_;
+};
+
+struct ProbedWorld {
+    ProbedWorld() { app.StartUp(); }
+    void SaveAndLoad(const std::string& name, const std::string& version) {
+        window.field(Field::appName) = name;
+        window.field(Field::appVer) = version;
+        app.SaveProgram();
+        app.RefreshProgramFiles();
+        ASSERT_TRUE(window.SelectFile(name + "_" + version + "._PI"));
+        app.LoadSelectedProgram();
+    }
+    void OpenSiteInBox() {
+        folder.Write("web.lst", store::EncodeSiteRecord({"http://a.example", "A"}));
+        app.MaintainWebList();
+        ASSERT_TRUE(window.SelectListLine("http://a.example \xB0 A"));
+        app.EditSite();
+    }
+
+    TempFolder folder;
+    ProbingWindow window{folder.path()};
+    app::WindowController app{window, folder.path()};
+};
+
+// The state a failed command must leave as it found it.
+struct KeptState {
+    std::string program, site, siteTech;
+    store::ProgramRecord record;
+    bool notesOpen = false;
+    app::FieldTexts fields;
+    std::map<app::Pane, bool> panes;
+    bool operator==(const KeptState&) const = default;
+};
+KeptState StateOf(const ProbedWorld& world) {
+    return {world.app.CurrentProgram, world.app.CurrentSite, world.app.EditedSiteTech,
+            world.app.CurrentRecord,  world.app.NotesOpen,   world.window.fields,
+            world.window.visible};
+}
+
+// Every window command that writes: set up with the folder free, then run, answering Yes to
+// whatever it asks.
+struct WritingCommand {
+    const char* name;
+    void (*prepare)(ProbedWorld&);
+    void (*run)(app::WindowController&);
+    bool writes = true;  // false: it has nothing to write, so it needs no lock
+};
+
+const WritingCommand kWritingCommands[] = {
+    {"SaveNewProgram",
+     [](ProbedWorld& w) {
+         w.window.field(Field::appName) = "Widget";
+         w.window.field(Field::appVer) = "1.0";
+     },
+     [](app::WindowController& a) { a.SaveProgram(); }},
+    {"SaveChangedProgram",
+     [](ProbedWorld& w) {
+         w.SaveAndLoad("Widget", "1.0");
+         w.window.field(Field::app80) = "Counts widgets faster.";
+     },
+     [](app::WindowController& a) { a.SaveProgram(); }},
+    {"RetireProgram", [](ProbedWorld& w) { w.SaveAndLoad("Widget", "1.0"); },
+     [](app::WindowController& a) { a.RetireProgram(); }},
+    {"ReactivateProgram",
+     [](ProbedWorld& w) {
+         w.SaveAndLoad("Widget", "1.0");
+         w.window.answers.push_back(Answer::Yes);
+         w.app.RetireProgram();
+     },
+     [](app::WindowController& a) { a.ReactivateProgram(); }},
+    {"ConvertOldProgram",
+     [](ProbedWorld& w) {
+         store::LegacyProgramRecord old = store::DecodeLegacyProgramRecord("");
+         old.name = "Old";
+         old.version = "1.0";
+         w.folder.Write("Old_1.0._PI", store::EncodeLegacyProgramRecord(old));
+         w.app.RefreshProgramFiles();
+         ASSERT_TRUE(w.window.SelectFile("Old_1.0._PI"));
+     },
+     [](app::WindowController& a) { a.LoadSelectedProgram(); }},
+    {"CreateCompanyFileAtStartUp",
+     [](ProbedWorld& w) { fs::remove(w.folder.path() / "company.dat"); },
+     [](app::WindowController& a) { a.LoadCompanyInfo(); }},
+    {"ReadShortCompanyFileAtStartUp",
+     [](ProbedWorld& w) { w.folder.Write("company.dat", "Acme\r\nStreet\r\n"); },
+     [](app::WindowController& a) { a.LoadCompanyInfo(); }, /*writes=*/false},
+    {"SaveCompanyInfo",
+     [](ProbedWorld& w) {
+         w.app.ShowCompanyInfo();
+         w.window.field(Field::CoName) = "Acme";
+     },
+     [](app::WindowController& a) { a.SaveCompanyInfo(); }},
+    {"AddSite",
+     [](ProbedWorld& w) {
+         w.app.MaintainWebList();
+         w.app.AddSite();
+         w.window.field(Field::SiteTech) = "http://new.example";
+         w.window.field(Field::SiteNick) = "New";
+     },
+     [](app::WindowController& a) { a.SaveSite(); }},
+    {"EditSite",
+     [](ProbedWorld& w) {
+         w.OpenSiteInBox();
+         w.window.field(Field::SiteNick) = "Renamed";
+     },
+     [](app::WindowController& a) { a.SaveSite(); }},
+    {"DeleteSite", [](ProbedWorld& w) { w.OpenSiteInBox(); },
+     [](app::WindowController& a) { a.DeleteSite(); }},
+    {"RecordSuccess",
+     [](ProbedWorld& w) {
+         w.SaveAndLoad("Widget", "1.0");
+         w.folder.Write("web.lst", store::EncodeSiteRecord({"http://a.example", "A"}));
+         w.app.ShowPendingWebSites();
+         ASSERT_TRUE(w.window.SelectListLine("http://a.example \xB0 A"));
+         w.app.PickSite();
+     },
+     [](app::WindowController& a) { a.RecordSuccess(); }},
+    {"SaveNotes",
+     [](ProbedWorld& w) {
+         w.app.OpenNotes();
+         w.window.field(Field::Text1) = "call the reviewer";
+     },
+     [](app::WindowController& a) { a.SaveNotes(); }},
+};
+
+void PrintTo(const WritingCommand& command, std::ostream* out) {
+    *out << command.name;
+}
+
+class WindowCommandUnderLock : public ::testing::TestWithParam<WritingCommand> {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GetParam().prepare(world));
+        ASSERT_EQ(Failures(), 0u) << world.window.lastMessage().text;
+        world.window.messages.clear();
+        for (int k = 0; k < 3; ++k) world.window.answers.push_back(Answer::Yes);
+    }
+    std::size_t Failures() const {
+        return static_cast<std::size_t>(
+            std::count_if(world.window.messages.begin(), world.window.messages.end(),
+                          [](const app::Message& m) { return m.icon == app::Icon::Critical; }));
+    }
+
+    ProbedWorld world;
+};
+
+TEST_P(WindowCommandUnderLock, AsksWithTheFolderFreeAndWrites) {
+    const auto before = Contents(world.folder);
+    world.window.probing = true;
+    GetParam().run(world.app);
+    EXPECT_EQ(Failures(), 0u) << world.window.lastMessage().text;
+    EXPECT_EQ(world.window.boxesWhileLocked, std::vector<std::string>{});
+    EXPECT_EQ(Contents(world.folder) != before, GetParam().writes);
+    EXPECT_TRUE(Free(world.folder.path())) << "the command kept the folder locked";
+    EXPECT_FALSE(world.folder.Exists("pregonix.lock"));
+}
+
+TEST_P(WindowCommandUnderLock, GivesUpWithOneFailureAndChangesNothingWhileAnotherWrites) {
+    world.app.LockWait = 100ms;
+    const auto before = Contents(world.folder);
+    const KeptState state = StateOf(world);
+    OtherWriter other(world.folder.path());
+    ASSERT_TRUE(other.Holds());
+    GetParam().run(world.app);
+    EXPECT_EQ(Contents(world.folder), before);
+    if (GetParam().writes) {
+        EXPECT_TRUE(OneFailureNaming(world.window, "pregonix.lock", "nothing was written"));
+        EXPECT_TRUE(StateOf(world) == state) << "the failed command changed the window's state";
+    } else {
+        // Nothing to write: it goes on without waiting for the other writer.
+        EXPECT_EQ(Failures(), 0u) << world.window.lastMessage().text;
+    }
+    EXPECT_TRUE(other.Finished());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, WindowCommandUnderLock, ::testing::ValuesIn(kWritingCommands),
+                         [](const ::testing::TestParamInfo<WritingCommand>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Seventy writers at once, each taking the lock for one change: twenty add a site to one list
+// (a read, change and rewrite of the whole file) and fifty append to one history. Without the
+// lock, rewrites running side by side drop each other's sites.
+TEST(FolderLockProcesses, ManyWritersAtOnceLoseNothing) {
+    TempFolder folder;
+    constexpr int kSiteWriters = 20;
+    constexpr int kHistoryWriters = 50;
+    const std::string program = "Widget 1.0";
+    const store::Date date{2000, 3, 1};
+    const auto siteOf = [](int i) {
+        return store::SiteRecord{"http://site" + std::to_string(i) + ".example",
+                                 "Site " + std::to_string(i)};
+    };
+    const auto historySiteOf = [](int i) {
+        return "http://seen" + std::to_string(i) + ".example ";
+    };
+
+    Pipe start;
+    std::vector<pid_t> children;
+    for (int i = 0; i < kSiteWriters + kHistoryWriters; ++i) {
+        children.push_back(Fork([&] {
+            start.CloseWrite();
+            if (start.Await()) throw std::runtime_error("started by a stray byte");
+            const store::FolderLock lock(folder.path(), kPatient);
+            if (i < kSiteWriters) {
+                app::AddSite(folder.path(), app::SiteList::Web, siteOf(i));
+            } else {
+                app::RecordOutcome(folder.path(), program, app::SiteList::Web, historySiteOf(i),
+                                   app::Outcome::Success, date);
+            }
+        }));
+    }
+    start.CloseWrite();  // every child is waiting: let them all go at once
+    for (const pid_t child : children) EXPECT_TRUE(RanToItsEnd(child));
+
+    std::vector<store::SiteRecord> expectedSites;
+    for (int i = 0; i < kSiteWriters; ++i) expectedSites.push_back(siteOf(i));
+    std::vector<store::SiteRecord> sites = app::ListSites(folder.path(), app::SiteList::Web);
+    const auto byTech = [](const store::SiteRecord& a, const store::SiteRecord& b) {
+        return a.tech < b.tech;
+    };
+    std::sort(sites.begin(), sites.end(), byTech);
+    std::sort(expectedSites.begin(), expectedSites.end(), byTech);
+    EXPECT_EQ(sites, expectedSites);
+
+    // The same fifty outcomes recorded one after another give the lines to expect.
+    TempFolder alone;
+    for (int i = kSiteWriters; i < kSiteWriters + kHistoryWriters; ++i) {
+        app::RecordOutcome(alone.path(), program, app::SiteList::Web, historySiteOf(i),
+                           app::Outcome::Success, date);
+    }
+    const auto linesOf = [](std::string bytes) {
+        std::vector<std::string> lines;
+        std::size_t end = 0;
+        while ((end = bytes.find("\r\n")) != std::string::npos) {
+            lines.push_back(bytes.substr(0, end));
+            bytes.erase(0, end + 2);
+        }
+        EXPECT_EQ(bytes, "") << "a line without its end";
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const std::string historyFile = app::HistoryFileOf(program);
+    const std::vector<std::string> lines = linesOf(folder.Read(historyFile));
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(kHistoryWriters));
+    EXPECT_EQ(lines, linesOf(alone.Read(historyFile)));
+    EXPECT_TRUE(std::adjacent_find(lines.begin(), lines.end()) == lines.end()) << "a line twice";
+
+    EXPECT_EQ(folder.Listing(), historyFile + "\nweb.lst\n") << "a lock or temporary file was left";
+}
+
+}  // namespace
+}  // namespace pregonix::testing
