@@ -10,7 +10,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-for target in read_field program_record site_list history company compose view_readers cli_args; do
+for target in read_field program_record site_list history company compose view_readers pad_reader cli_args; do
     exe="$top/build/fuzz/fuzz/${target}_fuzz"
     regressions="$top/fuzz/regressions/$target"
     if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev     # the window toolkit and its X11 platform plugin
     fonts-dejavu-core fonts-liberation fontconfig   # fonts; Liberation Mono stands in for Courier New
     libcli11-dev nlohmann-json3-dev            # pregonix-cli: arguments and JSON
+    libpugixml-dev                             # PAD files' XML
     libgtest-dev libgmock-dev                  # unit tests
     libbenchmark-dev                           # benchmarks
     clang libclang-rt-14-dev                   # libFuzzer targets and sanitizers

@@ -74,6 +74,8 @@ struct FieldSpec {
     std::optional<store::RecordText> stored = std::nullopt;
     // Where the announcement composers read the text, if they do.
     std::string compose::AnnouncementFields::*announced = nullptr;
+    // The PAD element (under XML_DIZ_INFO) that carries the text, if one carries it alone.
+    std::string_view pad = "";
 };
 
 // The rows, indexed by Field.

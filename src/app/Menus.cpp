@@ -28,6 +28,12 @@ constexpr std::array<MenuEntry, kMenuCount> kMenus = {{
     {Menu::space1, "space1", "", kSeparator},
     {Menu::mu_Retire, "mu_Retire", "Retire this Program", kItem, &C::RetireProgram},
     {Menu::mu_reactivate, "mu_reactivate", "Reactivate this Program", kItem, &C::ReactivateProgram},
+    {Menu::space2, "space2", "", kSeparator},
+    {Menu::mu_importPAD, "mu_importPAD", "Import PAD File...", kItem, &C::ImportPadFile},
+    {Menu::mu_exportPAD, "mu_exportPAD", "Export PAD File...", kItem, &C::ExportPadFile},
+    {Menu::mu_checkPAD, "mu_checkPAD", "Check PAD File", kItem, &C::CheckPadFile},
+    {Menu::mu_releaseSizes, "mu_releaseSizes", "Sizes From Release File...", kItem,
+     &C::TakeReleaseSizes},
 
     {Menu::mu_selectsite, "mu_selectsite", "Select Site", kTitle, nullptr,
      AllBut(PaneMode::SubmissionList), true},

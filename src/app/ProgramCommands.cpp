@@ -1,3 +1,4 @@
+#include "app/PadOperations.h"
 #include "app/PaneModes.h"
 #include "app/ProgramOperations.h"
 #include "app/WindowController.h"
@@ -40,6 +41,8 @@ void WindowController::LoadSelectedProgram() {
         }
         ApplyProgramStatus(window_, CurrentRecord.status);
         CurrentProgram = ProgramTextOf(CurrentRecord);
+        // A PAD file imported into the fields the load replaced is not this version's.
+        ImportedPad.clear();
         ShowCaption();
     });
 }
@@ -58,8 +61,11 @@ void WindowController::SaveProgram() {
         }
         {
             const store::FolderLock lock = LockFolder();
+            // The imported document goes first: kept without its record it harms nothing.
+            if (!ImportedPad.empty()) SaveKeptPad(folder_, file, ImportedPad);
             CurrentRecord = app::SaveProgram(folder_, CurrentRecord, texts);
         }
+        ImportedPad.clear();
         RefreshProgramFiles();
     });
 }

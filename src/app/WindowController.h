@@ -31,6 +31,8 @@ class WindowController {
     store::ProgramRecord CurrentRecord = store::EmptyProgramRecord();
     std::string EditedSiteTech;  // address of the site open in the site box
     bool NotesOpen = false;      // the text pane holds the notes, as opened
+    // An imported PAD file's bytes, kept beside the program when it is next saved.
+    std::string ImportedPad;
     // How long a command that writes waits for another writer (the command line, another
     // window) to let go of the folder before it gives up and changes nothing.
     std::chrono::milliseconds LockWait = store::kLockWait;
@@ -48,6 +50,12 @@ class WindowController {
     void SaveProgram();
     void RetireProgram();
     void ReactivateProgram();
+
+    // PAD files and the release file
+    void ImportPadFile();
+    void ExportPadFile();
+    void CheckPadFile();
+    void TakeReleaseSizes();
 
     // A double-click on a field: puts its text on the clipboard and minimises the window, for
     // the fields that copy.

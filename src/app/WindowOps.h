@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +19,18 @@ enum class Label { AppStat };
 // Panes and boxes that commands show, hide and place.
 enum class Pane { File1, List1, Text1, CompanyBox, SiteBox };
 
-enum class Buttons { Ok, YesNo };
+enum class Buttons { Ok, YesNo, ImportCancel };  // ImportCancel answers Yes for Import
 enum class Icon { None, Information, Question, Critical };
 enum class DefaultButton { First, Second };
 enum class Answer { Ok, Yes, No };
+
+enum class FileDialog { Open, Save };
+
+// One line of a table of findings: what it is about, what is wrong, the value (Windows-1252).
+struct FindingRow {
+    std::string field, problem, value;
+    bool operator==(const FindingRow&) const = default;
+};
 
 struct Message {
     std::string text;
@@ -66,6 +77,16 @@ class WindowOps {
 
     // Message boxes (modal; returns the answer)
     virtual Answer ShowMessage(const Message& message) = 0;
+
+    // The platform's file dialog; nothing when the user cancels. `filter` as "PAD files (*.xml)".
+    virtual std::optional<std::filesystem::path> ChooseFile(FileDialog kind,
+                                                            const std::string& caption,
+                                                            const std::string& filter) = 0;
+    // A modal table of findings; the row the user double-clicked to go to, if any.
+    virtual std::optional<std::size_t> ShowFindings(const std::string& title,
+                                                    const std::vector<FindingRow>& rows) = 0;
+    // Puts the keyboard focus in the field.
+    virtual void FocusField(Field field) = 0;
 
     // Clipboard
     virtual void ClearClipboard() = 0;

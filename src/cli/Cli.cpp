@@ -32,7 +32,8 @@ int RunCli(const std::vector<std::string>& arguments, std::istream& in, std::ost
         "release pipelines. Text is UTF-8; the files stay Windows-1252, byte for byte as the "
         "window writes them.\n\nExit codes: 0 done, 64 wrong usage, 65 a value refused, 66 no "
         "such program version, site, file or folder, 73 already exists, 74 a file could not be "
-        "read or written, 75 another writer held the folder too long. Nothing is written "
+        "read or written, 75 another writer held the folder too long; pad check exits 1 when it "
+        "finds an error. Nothing is written "
         "unless the exit code is 0.",
         "pregonix-cli");
     app.set_version_flag("--version", kVersion);
@@ -44,6 +45,7 @@ int RunCli(const std::vector<std::string>& arguments, std::istream& in, std::ost
     AddProgramCommands(app, context);
     AddSiteCommands(app, context);
     AddTextCommands(app, context);
+    AddPadCommands(app, context);
 
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(
@@ -72,6 +74,8 @@ int RunCli(const std::vector<std::string>& arguments, std::istream& in, std::ost
         app.exit(error, out, err);
         return static_cast<int>(ExitCode::Usage);
     } catch (const CliError& error) {
+        // A check that found errors has said so on standard output already.
+        if (std::string_view(error.what()).empty()) return static_cast<int>(error.code());
         return Fail(err, error.code(), error.what());
     } catch (const store::FolderBusy& busy) {
         return Fail(err, ExitCode::Busy, ToUtf8(busy.file()) + ": " + busy.reason());

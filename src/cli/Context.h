@@ -67,5 +67,6 @@ std::string KeyHelp(app::Container in);
 void AddProgramCommands(CLI::App& app, Context& context);
 void AddSiteCommands(CLI::App& app, Context& context);
 void AddTextCommands(CLI::App& app, Context& context);
+void AddPadCommands(CLI::App& app, Context& context);
 
 }  // namespace pregonix::cli

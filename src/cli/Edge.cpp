@@ -13,39 +13,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kLineEnd = "\n";
 #endif
 
-// The next UTF-8 sequence at `at`: its code point, or nothing when malformed (overlong forms,
-// surrogates and values above U+10FFFF included).
-bool NextCodePoint(std::string_view text, std::size_t& at, char32_t& code) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    if (lead < 0x80) {
-        code = lead;
-        length = 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        code = lead & 0x1F;
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        code = lead & 0x0F;
-        length = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        code = lead & 0x07;
-        length = 4;
-    } else {
-        return false;
-    }
-    if (at + length > text.size()) return false;
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char next = byte(at + i);
-        if ((next & 0xC0) != 0x80) return false;
-        code = (code << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    at += length;
-    return true;
-}
-
 }  // namespace
 
 std::string FromUtf8(std::string_view utf8, std::string_view what) {
@@ -56,7 +23,7 @@ std::string FromUtf8(std::string_view utf8, std::string_view what) {
     while (at < utf8.size()) {
         const std::size_t start = at;
         char32_t code = 0;
-        if (!NextCodePoint(utf8, at, code)) {
+        if (!store::NextCodePoint(utf8, at, code)) {
             throw CliError(ExitCode::Refused, std::string(what) + ": not valid UTF-8 at byte " +
                                                   std::to_string(start + 1));
         }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/PadOperations.h"
 #include "app/ProgramOperations.h"
 #include "cli/Context.h"
 #include "cli/Edge.h"
@@ -213,13 +214,8 @@ void AddNewVersion(CLI::App& app, Context& context) {
         }
         RequireSameFile(texts, target);
         app::SaveProgram(folder, from.record, texts);
+        app::CopyKeptPad(folder, from.file, target);
     });
-}
-
-std::string Decimals(double value, int places) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", places, value);
-    return text;
 }
 
 void AddSizes(CLI::App& app, Context& context) {
@@ -241,19 +237,13 @@ void AddSizes(CLI::App& app, Context& context) {
         if (!std::filesystem::is_regular_file(release, ec)) {
             throw CliError(ExitCode::Missing, args->file + " is not a file");
         }
-        const std::uintmax_t bytes = std::filesystem::file_size(release, ec);
-        if (ec) throw CliError(ExitCode::FileFault, args->file + ": " + ec.message());
+        const app::ReleaseSizes sizes = app::SizesOfRelease(release);
         const std::vector<std::pair<app::Field, std::string>> changes = {
-            {app::Field::appBytes,
-             CheckedFieldText(app::Field::appBytes, "bytes", std::to_string(bytes))},
-            {app::Field::appKB,
-             CheckedFieldText(app::Field::appKB, "kb",
-                              Decimals(std::round(static_cast<double>(bytes) / 1024.0), 0))},
-            {app::Field::appMB,
-             CheckedFieldText(app::Field::appMB, "mb",
-                              Decimals(static_cast<double>(bytes) / (1024.0 * 1024.0), 2))},
+            {app::Field::appBytes, CheckedFieldText(app::Field::appBytes, "bytes", sizes.bytes)},
+            {app::Field::appKB, CheckedFieldText(app::Field::appKB, "kb", sizes.kb)},
+            {app::Field::appMB, CheckedFieldText(app::Field::appMB, "mb", sizes.mb)},
             {app::Field::appFileName,
-             CheckedFieldText(app::Field::appFileName, "file", release.filename().string())},
+             CheckedFieldText(app::Field::appFileName, "file", ToUtf8(sizes.file))},
         };
         const store::FolderLock lock(folder);
         NamedProgram program = LoadNamedProgram(folder, args->name, args->version);

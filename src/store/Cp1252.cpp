@@ -47,42 +47,67 @@ std::string Cp1252ToUtf8(std::string_view text) {
     return out;
 }
 
+bool NextCodePoint(std::string_view utf8, std::size_t& at, char32_t& code) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    if (lead < 0x80) {
+        code = lead;
+        length = 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        code = lead & 0x1F;
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        code = lead & 0x0F;
+        length = 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        code = lead & 0x07;
+        length = 4;
+    } else {
+        return false;
+    }
+    if (at + length > utf8.size()) return false;
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char next = byte(at + i);
+        if ((next & 0xC0) != 0x80) return false;
+        code = (code << 6) | (next & 0x3F);
+    }
+    // An overlong form (C0 AF for "/") is malformed: it must not smuggle in a character that
+    // its proper one-byte form would show.
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    at += length;
+    return true;
+}
+
+std::string Utf8ToCp1252Replacing(std::string_view utf8, bool* replaced) {
+    std::string out;
+    out.reserve(utf8.size());
+    bool any = false;
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t code = 0;
+        std::optional<unsigned char> byte;
+        if (NextCodePoint(utf8, at, code)) {
+            byte = UnicodeToCp1252(code);
+        } else {
+            ++at;
+        }
+        out.push_back(byte ? static_cast<char>(*byte) : '?');
+        any = any || !byte;
+    }
+    if (replaced != nullptr) *replaced = any;
+    return out;
+}
+
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
+    for (std::size_t at = 0; at < utf8.size();) {
         char32_t code = 0;
-        std::size_t extra = 0;
-        if (lead < 0x80) {
-            code = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            code = lead & 0x1F;
-            extra = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            code = lead & 0x0F;
-            extra = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            code = lead & 0x07;
-            extra = 3;
-        } else {
-            return std::nullopt;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if (i + k >= utf8.size()) return std::nullopt;
-            const auto cont = static_cast<unsigned char>(utf8[i + k]);
-            if ((cont & 0xC0) != 0x80) return std::nullopt;
-            code = (code << 6) | (cont & 0x3F);
-        }
-        // An overlong form (C0 AF for "/") is malformed: it must not smuggle in a character
-        // that its proper one-byte form would show.
-        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kLeast[extra]) return std::nullopt;
+        if (!NextCodePoint(utf8, at, code)) return std::nullopt;
         const auto byte = UnicodeToCp1252(code);
         if (!byte) return std::nullopt;
         out.push_back(static_cast<char>(*byte));
-        i += extra + 1;
     }
     return out;
 }

@@ -12,8 +12,16 @@ namespace pregonix::store {
 char32_t Cp1252ToUnicode(unsigned char byte);
 std::optional<unsigned char> UnicodeToCp1252(char32_t code);
 
+// Decodes the UTF-8 sequence at `at` into `code` and moves `at` past it; false when it is
+// malformed (a stray or missing continuation byte, an overlong form, a surrogate, or a value
+// above U+10FFFF), leaving `at` where it was.
+bool NextCodePoint(std::string_view utf8, std::size_t& at, char32_t& code);
+
 // UTF-8 conversions, used for file names on systems whose names are UTF-8.
 std::string Cp1252ToUtf8(std::string_view text);
+// The same, each character Windows-1252 lacks (and each malformed byte) as "?"; `replaced`, when
+// given, is set when any was.
+std::string Utf8ToCp1252Replacing(std::string_view utf8, bool* replaced = nullptr);
 // Empty optional when the UTF-8 text is malformed or holds a character Windows-1252 lacks.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 

@@ -392,4 +392,46 @@ void AppendToFile(const Folder& folder, std::string_view name, std::string_view 
 
 #endif
 
+namespace {
+
+// The folder and the Windows-1252 name of a path the user gave.
+std::pair<Folder, std::string> FolderAndName(const std::filesystem::path& path) {
+    const Folder folder = path.has_parent_path() ? path.parent_path() : Folder(".");
+#ifdef _WIN32
+    std::string name;
+    for (const wchar_t wc : path.filename().wstring()) {
+        const auto byte = UnicodeToCp1252(static_cast<char32_t>(wc));
+        if (!byte) Fail(path.string(), "its name cannot be spelled in Windows-1252");
+        name.push_back(static_cast<char>(*byte));
+    }
+#else
+    const auto spelled = Utf8ToCp1252(path.filename().native());
+    if (!spelled) Fail(path.string(), "its name cannot be spelled in Windows-1252");
+    std::string name = *spelled;
+#endif
+    return {folder, std::move(name)};
+}
+
+}  // namespace
+
+std::uint64_t OutsideFileLength(const std::filesystem::path& path) {
+    const auto [folder, name] = FolderAndName(path);
+    return FileLength(folder, name);
+}
+
+std::string ReadOutsideFile(const std::filesystem::path& path, std::uint64_t limit) {
+    const auto [folder, name] = FolderAndName(path);
+    const std::uint64_t length = FileLength(folder, name);
+    if (length > limit) {
+        Fail(name, "is too large (" + std::to_string(length) + " bytes; at most " +
+                       std::to_string(limit) + ")");
+    }
+    return ReadFileBytes(folder, name);
+}
+
+void ReplaceOutsideFile(const std::filesystem::path& path, std::string_view bytes) {
+    const auto [folder, name] = FolderAndName(path);
+    ReplaceFile(folder, name, bytes);
+}
+
 }  // namespace pregonix::store

@@ -51,4 +51,12 @@ inline void ReplaceFile(const Folder& folder, std::string_view name, std::string
 // back to its old length, so it never keeps half of what was appended.
 void AppendToFile(const Folder& folder, std::string_view name, std::string_view bytes);
 
+// A file the user names outside the data folder (a PAD file, a release file), by its path. Its
+// name must be one Windows-1252 can spell, so that messages can name it; errors name it.
+std::uint64_t OutsideFileLength(const std::filesystem::path& path);
+// The whole file, refused when it is longer than `limit`.
+std::string ReadOutsideFile(const std::filesystem::path& path, std::uint64_t limit);
+// Atomic replace, as ReplaceFile.
+void ReplaceOutsideFile(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace pregonix::store

@@ -7,11 +7,14 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDate>
+#include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -25,7 +28,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTableWidget>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include "ui/Fields.h"
 #include "ui/LineListModel.h"
@@ -578,8 +583,19 @@ app::Answer QtMainWindow::ShowMessage(const app::Message& message) {
     QMessageBox box(BoxIcon(message.icon),
                     message.title.empty() ? QString(kAppTitle) : ToQString(message.title),
                     NormalizeLineBreaks(ToQString(message.text)),
-                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
+                    yesNo ? QMessageBox::Yes | QMessageBox::No
+                    : message.buttons == app::Buttons::ImportCancel ? QMessageBox::NoButton
+                                                                    : QMessageBox::Ok,
+                    this);
     box.setTextFormat(Qt::PlainText);
+    if (message.buttons == app::Buttons::ImportCancel) {
+        QPushButton* import = box.addButton("Import", QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(import);
+        box.setEscapeButton(QMessageBox::Cancel);
+        box.exec();
+        return box.clickedButton() == import ? app::Answer::Yes : app::Answer::No;
+    }
     if (yesNo) {
         box.setDefaultButton(message.defaultButton == app::DefaultButton::First ? QMessageBox::Yes
                                                                                 : QMessageBox::No);
@@ -604,6 +620,61 @@ bool QtMainWindow::StartProcess(const std::string& program, const std::vector<st
     QStringList arguments;
     for (const std::string& arg : args) arguments << ToQString(arg);
     return QProcess::startDetached(ToQString(program), arguments);
+}
+
+std::optional<std::filesystem::path> QtMainWindow::ChooseFile(app::FileDialog kind,
+                                                              const std::string& caption,
+                                                              const std::string& filter) {
+    const QString chosen =
+        kind == app::FileDialog::Open
+            ? QFileDialog::getOpenFileName(this, ToQString(caption), QString(), ToQString(filter))
+            : QFileDialog::getSaveFileName(this, ToQString(caption), QString(), ToQString(filter));
+    if (chosen.isEmpty()) return std::nullopt;
+    return std::filesystem::path(chosen.toStdU16String());
+}
+
+std::optional<std::size_t> QtMainWindow::ShowFindings(const std::string& title,
+                                                      const std::vector<app::FindingRow>& rows) {
+    QDialog dialog(this);
+    dialog.setObjectName("FindingsDialog");
+    dialog.setWindowTitle(ToQString(title));
+    auto* table = new QTableWidget(static_cast<int>(rows.size()), 3, &dialog);
+    table->setObjectName("Findings");
+    table->setHorizontalHeaderLabels({"Field", "Problem", "Value"});
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int row = static_cast<int>(r);
+        table->setItem(row, 0, new QTableWidgetItem(ToQString(rows[r].field)));
+        table->setItem(row, 1, new QTableWidgetItem(ToQString(rows[r].problem)));
+        table->setItem(row, 2, new QTableWidgetItem(ToQString(rows[r].value)));
+    }
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->resizeColumnsToContents();
+    auto* close = new QPushButton("Close", &dialog);
+    close->setObjectName("FindingsClose");
+    connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    std::optional<std::size_t> chosen;
+    // A double-click on a finding goes to its field.
+    connect(table, &QTableWidget::cellDoubleClicked, &dialog, [&](int row, int) {
+        chosen = static_cast<std::size_t>(row);
+        dialog.accept();
+    });
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel("Double-click a finding to go to its field.", &dialog));
+    layout->addWidget(table);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    dialog.resize(640, 320);
+    dialog.exec();
+    return chosen;
+}
+
+void QtMainWindow::FocusField(Field field) {
+    QWidget* widget = FieldWidget(field);
+    // A field of a hidden box cannot take the focus until its box shows.
+    if (app::SpecOf(field).in == app::Container::CompanyBox) companyBox_->show();
+    widget->setFocus(Qt::OtherFocusReason);
 }
 
 store::Date QtMainWindow::Today() const {

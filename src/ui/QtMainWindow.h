@@ -70,6 +70,13 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
 
     bool StartProcess(const std::string& program, const std::vector<std::string>& args) override;
 
+    std::optional<std::filesystem::path> ChooseFile(app::FileDialog kind,
+                                                    const std::string& caption,
+                                                    const std::string& filter) override;
+    std::optional<std::size_t> ShowFindings(const std::string& title,
+                                            const std::vector<app::FindingRow>& rows) override;
+    void FocusField(app::Field field) override;
+
     store::Date Today() const override;
     std::string ShortDate(const store::Date& date) const override;
 

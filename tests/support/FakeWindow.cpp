@@ -77,6 +77,22 @@ bool FakeWindow::StartProcess(const std::string& program, const std::vector<std:
     return processStartSucceeds;
 }
 
+std::optional<std::filesystem::path> FakeWindow::ChooseFile(app::FileDialog kind,
+                                                            const std::string& caption,
+                                                            const std::string& /*filter*/) {
+    fileDialogs.emplace_back(kind, caption);
+    if (chosenFiles.empty()) return std::nullopt;  // an unscripted dialog is cancelled
+    std::optional<std::filesystem::path> chosen = chosenFiles.front();
+    chosenFiles.pop_front();
+    return chosen;
+}
+
+std::optional<std::size_t> FakeWindow::ShowFindings(const std::string& /*title*/,
+                                                    const std::vector<app::FindingRow>& rows) {
+    findingsShown.push_back(rows);
+    return findingChosen;
+}
+
 std::string FakeWindow::ShortDate(const store::Date& date) const {
     return std::to_string(date.month) + "/" + std::to_string(date.day) + "/" +
            std::to_string(date.year);

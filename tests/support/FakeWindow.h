@@ -2,7 +2,9 @@
 
 #include <array>
 #include <deque>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +45,11 @@ class FakeWindow : public app::WindowOps {
     std::vector<std::pair<std::string, std::vector<std::string>>> processes;
     bool processStartSucceeds = true;
     store::Date today{2000, 3, 1};
+    std::deque<std::optional<std::filesystem::path>> chosenFiles;      // the file dialogs' script
+    std::vector<std::pair<app::FileDialog, std::string>> fileDialogs;  // kind and caption
+    std::vector<std::vector<app::FindingRow>> findingsShown;
+    std::optional<std::size_t> findingChosen;  // the row a findings table answers with
+    std::optional<app::Field> focused;
 
     // --- helpers for tests
     std::string& field(app::Field f) { return fields[f]; }
@@ -78,6 +85,12 @@ class FakeWindow : public app::WindowOps {
     void ClearClipboard() override;
     void SetClipboardText(const std::string& text) override { clipboard = text; }
     bool StartProcess(const std::string& program, const std::vector<std::string>& args) override;
+    std::optional<std::filesystem::path> ChooseFile(app::FileDialog kind,
+                                                    const std::string& caption,
+                                                    const std::string& filter) override;
+    std::optional<std::size_t> ShowFindings(const std::string& title,
+                                            const std::vector<app::FindingRow>& rows) override;
+    void FocusField(app::Field field) override { focused = field; }
     store::Date Today() const override { return today; }
     // The short date of a US user.
     std::string ShortDate(const store::Date& date) const override;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include "TempFolder.h"
@@ -650,6 +652,13 @@ TEST_F(WindowBehaviour, EveryMenuCommandRunsThroughTheRealWindow) {
         ClickRow(window.findChild<QListView*>("File1"), 0);
     }
     BoxAnswerer quiet(std::vector<QMessageBox::StandardButton>(200, QMessageBox::No));
+    // The file dialogs and the findings table are closed as a user who changes their mind does.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && qobject_cast<QMessageBox*>(dialog) == nullptr) dialog->reject();
+    });
+    closer.start(20);
     for (const app::MenuEntry& entry : app::MenuEntries()) {
         if (entry.menu == Menu::mu_helpContents) continue;
         QAction* action = window.MenuAction(entry.menu);

@@ -1,0 +1,257 @@
+#include "app/PadOperations.h"
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "store/Cp1252.h"
+#include "store/FileError.h"
+#include "store/FixedText.h"
+
+namespace pregonix::app {
+
+namespace {
+
+constexpr std::string_view kMonth = "Program_Info/Program_Release_Month";
+constexpr std::string_view kDay = "Program_Info/Program_Release_Day";
+constexpr std::string_view kYear = "Program_Info/Program_Release_Year";
+constexpr std::string_view kContactFirst = "Company_Info/Contact_Info/Contact_First_Name";
+constexpr std::string_view kContactLast = "Company_Info/Contact_Info/Contact_Last_Name";
+constexpr std::string_view kAuthorFirst = "Company_Info/Contact_Info/Author_First_Name";
+constexpr std::string_view kAuthorLast = "Company_Info/Contact_Info/Author_Last_Name";
+// Every e-mail a fresh document asks for, filled from the contact's.
+constexpr std::string_view kOtherEmails[] = {
+    "Company_Info/Contact_Info/Author_Email", "Company_Info/Support_Info/Sales_Email",
+    "Company_Info/Support_Info/Support_Email", "Company_Info/Support_Info/General_Email"};
+
+std::string TwoDigits(std::string_view text) {
+    const std::string trimmed = pad::SingleLine(text);
+    return trimmed.size() == 1 ? "0" + trimmed : trimmed;
+}
+
+// "YYYY-MM-DD", "MM/DD/YYYY" or "MM/DD/YY" as month, day and four-digit year; nothing for
+// another form.
+struct ReleaseDate {
+    std::string month, day, year;
+};
+std::optional<ReleaseDate> ParseRelease(std::string_view text) {
+    const std::string date = store::Trim(text);
+    const auto digits = [&](std::size_t at, std::size_t count) {
+        if (at + count > date.size()) return false;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (date[i] < '0' || date[i] > '9') return false;
+        }
+        return true;
+    };
+    if (date.size() == 10 && date[4] == '-' && date[7] == '-' && digits(0, 4) && digits(5, 2) &&
+        digits(8, 2)) {
+        return ReleaseDate{date.substr(5, 2), date.substr(8, 2), date.substr(0, 4)};
+    }
+    if ((date.size() == 10 || date.size() == 8) && date[2] == '/' && date[5] == '/' &&
+        digits(0, 2) && digits(3, 2) && digits(6, date.size() - 6)) {
+        std::string year = date.substr(6);
+        // Two-digit years are the last century's from 70 on, as the older files wrote them.
+        if (year.size() == 2) year = (std::stoi(year) >= 70 ? "19" : "20") + year;
+        return ReleaseDate{date.substr(0, 2), date.substr(3, 2), year};
+    }
+    return std::nullopt;
+}
+
+// The contact's name split at its last blank, as first and last name.
+std::pair<std::string, std::string> SplitName(std::string_view name) {
+    const std::string whole = pad::SingleLine(name);
+    const std::size_t blank = whole.rfind(' ');
+    if (blank == std::string::npos) return {whole, ""};
+    return {whole.substr(0, blank), whole.substr(blank + 1)};
+}
+
+std::string Utf8(std::string_view cp1252) {
+    return store::Cp1252ToUtf8(cp1252);
+}
+
+pad::Values ExportValues(const FieldTexts& texts, bool fresh) {
+    pad::Values values;
+    for (const FieldSpec& spec : FieldSpecs()) {
+        if (spec.pad.empty()) continue;
+        const std::string text = Utf8(texts[spec.field]);
+        // Only the 2000-character description may run over lines in a PAD file.
+        values[std::string(spec.pad)] =
+            spec.field == Field::app2000 ? pad::MultiLine(text) : pad::SingleLine(text);
+    }
+    if (const auto date = ParseRelease(texts[Field::appRelease])) {
+        values[std::string(kMonth)] = date->month;
+        values[std::string(kDay)] = date->day;
+        values[std::string(kYear)] = date->year;
+    }
+    const auto [first, last] = SplitName(Utf8(texts[Field::CoContact]));
+    values[std::string(kContactFirst)] = first;
+    values[std::string(kContactLast)] = last;
+    if (fresh) {
+        values[std::string(kAuthorFirst)] = first;
+        values[std::string(kAuthorLast)] = last;
+        for (const std::string_view email : kOtherEmails) {
+            values[std::string(email)] = values["Company_Info/Contact_Info/Contact_Email"];
+        }
+    }
+    return values;
+}
+
+// The field whose value an element of an exported document carries.
+std::optional<Field> FieldOfPath(std::string_view path) {
+    for (const FieldSpec& spec : FieldSpecs()) {
+        if (spec.pad == path) return spec.field;
+    }
+    if (path == kMonth || path == kDay || path == kYear) return Field::appRelease;
+    if (path == kContactFirst || path == kContactLast) return Field::CoContact;
+    return std::nullopt;
+}
+
+std::vector<PadFinding> WithFields(const std::vector<pad::Finding>& findings) {
+    std::vector<PadFinding> named;
+    named.reserve(findings.size());
+    for (const pad::Finding& finding : findings) {
+        named.push_back({finding, FieldOfPath(finding.path)});
+    }
+    return named;
+}
+
+}  // namespace
+
+std::string PadFileOf(std::string_view programFile) {
+    std::string base(programFile);
+    if (base.size() >= 4 && store::UpperAscii(base.substr(base.size() - 4)) == "._PI") {
+        base.resize(base.size() - 4);
+    }
+    return base + ".pad.xml";
+}
+
+PadImport ReadPadImport(std::string_view bytes) {
+    const pad::PadRead read = pad::ReadPad(bytes);
+    PadImport import;
+    import.kept = std::string(bytes);
+    std::set<std::string_view> used = {"MASTER_PAD_VERSION_INFO/MASTER_PAD_VERSION",
+                                       "MASTER_PAD_VERSION_INFO/MASTER_PAD_EDITOR",
+                                       "MASTER_PAD_VERSION_INFO/MASTER_PAD_INFO"};
+    const auto fill = [&](Field field, const std::string& utf8, std::string_view path) {
+        bool replaced = false;
+        std::string text = store::Utf8ToCp1252Replacing(utf8, &replaced);
+        if (replaced) {
+            import.problems.push_back({PadProblemKind::Unstorable, field, std::string(path), utf8});
+        }
+        const int limit = FieldLimit(field);
+        if (limit > 0 && text.size() > static_cast<std::size_t>(limit)) {
+            import.problems.push_back({PadProblemKind::TooLong, field, std::string(path), utf8});
+            text.resize(static_cast<std::size_t>(limit));
+        }
+        import.texts[field] = std::move(text);
+        import.filled.push_back(field);
+    };
+    const auto value = [&](std::string_view path) -> const std::string* {
+        const auto it = read.values.find(std::string(path));
+        if (it == read.values.end()) return nullptr;
+        used.insert(it->first);
+        return &it->second;
+    };
+    for (const FieldSpec& spec : FieldSpecs()) {
+        if (spec.pad.empty()) continue;
+        if (const std::string* text = value(spec.pad)) {
+            fill(spec.field, spec.multiLine ? pad::MultiLine(*text) : pad::SingleLine(*text),
+                 spec.pad);
+        }
+    }
+    const std::string* month = value(kMonth);
+    const std::string* day = value(kDay);
+    const std::string* year = value(kYear);
+    if (month != nullptr && day != nullptr && year != nullptr) {
+        fill(Field::appRelease,
+             pad::SingleLine(*year) + "-" + TwoDigits(*month) + "-" + TwoDigits(*day), kYear);
+    }
+    const std::string* first = value(kContactFirst);
+    const std::string* last = value(kContactLast);
+    if (first != nullptr || last != nullptr) {
+        const std::string name = pad::SingleLine((first ? *first : "") + " " + (last ? *last : ""));
+        fill(Field::CoContact, name, first ? kContactFirst : kContactLast);
+    }
+    for (const auto& [path, text] : read.values) {
+        if (!used.contains(path) && !pad::SingleLine(text).empty()) {
+            import.problems.push_back({PadProblemKind::NotMapped, std::nullopt, path, text});
+        }
+    }
+    return import;
+}
+
+bool HasUnstorable(const PadImport& import) {
+    for (const PadProblem& problem : import.problems) {
+        if (problem.kind == PadProblemKind::Unstorable) return true;
+    }
+    return false;
+}
+
+std::vector<Field> ChangedFields(const PadImport& import, const FieldTexts& current) {
+    std::vector<Field> changed;
+    for (const Field field : import.filled) {
+        if (import.texts[field] != current[field]) changed.push_back(field);
+    }
+    return changed;
+}
+
+std::string ExportPad(const FieldTexts& texts, std::string_view kept) {
+    return pad::WritePad(ExportValues(texts, kept.empty()), kept, kPadEditor);
+}
+
+std::vector<PadFinding> CheckPadExport(const FieldTexts& texts, std::string_view kept,
+                                       pad::PadVersion version) {
+    return CheckPadFile(ExportPad(texts, kept), version);
+}
+
+std::vector<PadFinding> CheckPadFile(std::string_view bytes, pad::PadVersion version) {
+    return WithFields(pad::CheckPad(pad::ReadPad(bytes).values, version));
+}
+
+bool HasErrors(const std::vector<PadFinding>& findings) {
+    for (const PadFinding& finding : findings) {
+        if (finding.finding.severity == pad::Severity::Error) return true;
+    }
+    return false;
+}
+
+std::string ReadKeptPad(const store::Folder& folder, std::string_view programFile) {
+    const std::string file = PadFileOf(programFile);
+    if (!store::FileExists(folder, file)) return {};
+    return store::ReadFileBytes(folder, file);
+}
+
+void SaveKeptPad(const store::Folder& folder, std::string_view programFile,
+                 std::string_view bytes) {
+    store::ReplaceFile(folder, PadFileOf(programFile), bytes);
+}
+
+void CopyKeptPad(const store::Folder& folder, std::string_view fromProgramFile,
+                 std::string_view toProgramFile) {
+    const std::string kept = ReadKeptPad(folder, fromProgramFile);
+    if (!kept.empty()) SaveKeptPad(folder, toProgramFile, kept);
+}
+
+std::string ReadPadFile(const std::filesystem::path& path) {
+    return store::ReadOutsideFile(path, pad::kMaxPadBytes);
+}
+
+ReleaseSizes SizesOfRelease(const std::filesystem::path& release) {
+    const std::uint64_t bytes = store::OutsideFileLength(release);
+    char kb[32];
+    char mb[32];
+    std::snprintf(kb, sizeof kb, "%.0f", std::round(static_cast<double>(bytes) / 1024.0));
+    std::snprintf(mb, sizeof mb, "%.2f", static_cast<double>(bytes) / (1024.0 * 1024.0));
+#ifdef _WIN32
+    std::string name;
+    for (const wchar_t wc : release.filename().wstring()) {
+        const auto byte = store::UnicodeToCp1252(static_cast<char32_t>(wc));
+        name.push_back(byte ? static_cast<char>(*byte) : '?');
+    }
+#else
+    const std::string name = store::Utf8ToCp1252(release.filename().native()).value_or("");
+#endif
+    return {std::to_string(bytes), kb, mb, name};
+}
+
+}  // namespace pregonix::app

@@ -1,0 +1,248 @@
+// pad import, pad export, pad check.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/CompanyOperations.h"
+#include "app/PadOperations.h"
+#include "cli/Context.h"
+#include "cli/Edge.h"
+#include "cli/ExitCode.h"
+#include "store/FixedText.h"
+#include "store/FolderLock.h"
+
+namespace pregonix::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string KeyOf(app::Field field) {
+    const std::string_view key = app::SpecOf(field).key;
+    return key.empty() ? std::string(app::FieldName(field)) : std::string(key);
+}
+
+// What a finding is about: the field's key, or the kept element's path.
+std::string Subject(const app::PadFinding& finding) {
+    return finding.field ? KeyOf(*finding.field) : finding.finding.path;
+}
+
+std::string ReadNamedPadFile(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        throw CliError(ExitCode::Missing, file + " is not a file");
+    }
+    return app::ReadPadFile(file);
+}
+
+app::PadImport ImportOf(const std::string& bytes, const std::string& file) {
+    try {
+        return app::ReadPadImport(bytes);
+    } catch (const pad::PadError& error) {
+        throw CliError(ExitCode::Refused, file + ": " + error.what());
+    }
+}
+
+std::string Describe(const app::PadProblem& problem) {
+    const std::string where =
+        problem.field ? KeyOf(*problem.field) + " (" + problem.path + ")" : problem.path;
+    switch (problem.kind) {
+        case app::PadProblemKind::TooLong:
+            return "too long: " + where + ": cut at " +
+                   std::to_string(app::FieldLimit(*problem.field)) + " characters";
+        case app::PadProblemKind::Unstorable:
+            return "not Windows-1252: " + where + ": " + problem.value;
+        case app::PadProblemKind::NotMapped:
+            return "kept in the document: " + where + ": " + pad::SingleLine(problem.value);
+    }
+    return where;
+}
+
+void AddImport(CLI::App& pad, Context& context) {
+    auto* command = pad.add_subcommand(
+        "import",
+        "Reads a PAD file into the version it names (or NAME VERSION), creating it when missing, "
+        "and keeps the file beside it as NAME_VERSION.pad.xml. Prints the fields that change "
+        "and what does not fit. --dry-run writes nothing. A character Windows-1252 cannot hold "
+        "is refused (exit 65) unless --replace-unstorable makes it \"?\". --company also saves "
+        "the file's company facts in company.dat.");
+    struct Arguments {
+        std::string file, name, version;
+        bool dryRun = false, company = false, replace = false;
+    };
+    auto args = std::make_shared<Arguments>();
+    command->add_option("FILE", args->file, "The PAD file")->required();
+    command->add_option("NAME", args->name, "Program name (default: the file's)");
+    command->add_option("VERSION", args->version, "Version (default: the file's)");
+    command->add_flag("--dry-run", args->dryRun, "Show what would change; write nothing");
+    command->add_flag("--company", args->company, "Save the company facts too");
+    command->add_flag("--replace-unstorable", args->replace,
+                      "Take characters Windows-1252 lacks as \"?\"");
+    command->callback([&context, args] {
+        const store::Folder folder = context.Folder();
+        if (args->name.empty() != args->version.empty()) {
+            throw CliError(ExitCode::Usage, "give both NAME and VERSION, or neither");
+        }
+        const std::string bytes = ReadNamedPadFile(args->file);
+        const app::PadImport import = ImportOf(bytes, args->file);
+        std::string name = args->name;
+        std::string version = args->version;
+        if (name.empty()) {
+            name = ToUtf8(store::Trim(import.texts[app::Field::appName]));
+            version = ToUtf8(store::Trim(import.texts[app::Field::appVer]));
+            if (name.empty() || version.empty()) {
+                throw CliError(ExitCode::Refused,
+                               args->file + " names no program and version: give NAME VERSION");
+            }
+        }
+        const std::string file = ProgramFileNamed(name, version);
+
+        const std::optional<store::FolderLock> lock =
+            args->dryRun ? std::nullopt : std::optional<store::FolderLock>(std::in_place, folder);
+        store::ProgramRecord base = store::EmptyProgramRecord();
+        app::FieldTexts texts;
+        if (store::FileExists(folder, file)) {
+            NamedProgram program = LoadNamedProgram(folder, name, version);
+            base = std::move(program.record);
+            texts = app::ShownProgramTexts(base);
+        }
+        app::PutCompanyInfo(texts, app::CompanyInfoAsStored(folder).info);
+        const app::FieldTexts before = texts;
+        for (const app::Field field : import.filled) {
+            const bool company = app::SpecOf(field).in == app::Container::CompanyBox;
+            if (!company || args->company) texts[field] = import.texts[field];
+        }
+        texts[app::Field::appName] = FromUtf8(name, "NAME");
+        texts[app::Field::appVer] = FromUtf8(version, "VERSION");
+
+        std::string report;
+        for (const app::FieldSpec& spec : app::FieldSpecs()) {
+            if (texts[spec.field] != before[spec.field]) {
+                report += (spec.in == app::Container::CompanyBox ? "company " : "") +
+                          std::string(KeyOf(spec.field)) + ": " + ForOutput(texts[spec.field]) +
+                          "\n";
+            }
+        }
+        for (const app::PadProblem& problem : import.problems) report += Describe(problem) + "\n";
+        context.Print(report);
+        if (app::HasUnstorable(import) && !args->replace) {
+            throw CliError(ExitCode::Refused,
+                           args->file +
+                               " holds characters Windows-1252 cannot hold (listed "
+                               "above); --replace-unstorable takes them as \"?\"");
+        }
+        if (args->dryRun) return;
+        app::SaveProgram(folder, base, texts);
+        app::SaveKeptPad(folder, file, bytes);
+        if (args->company) app::SaveCompanyInfo(folder, app::CompanyInfoOf(texts));
+    });
+}
+
+app::FieldTexts SavedTexts(const store::Folder& folder, const NamedProgram& program) {
+    app::FieldTexts texts = app::ShownProgramTexts(program.record);
+    app::PutCompanyInfo(texts, app::CompanyInfoAsStored(folder).info);
+    return texts;
+}
+
+void PrintFindings(const Context& context, std::ostream& to,
+                   const std::vector<app::PadFinding>& findings) {
+    if (context.json) {
+        Json list = Json::array();
+        for (const app::PadFinding& f : findings) {
+            list.push_back(
+                {{"severity", f.finding.severity == pad::Severity::Error ? "error" : "warning"},
+                 {"field", f.field ? KeyOf(*f.field) : ""},
+                 {"path", f.finding.path},
+                 {"problem", f.finding.problem},
+                 {"value", f.finding.value}});
+        }
+        to << list.dump(2) << "\n";
+        return;
+    }
+    for (const app::PadFinding& f : findings) {
+        to << (f.finding.severity == pad::Severity::Error ? "error" : "warning") << "\t"
+           << Subject(f) << "\t" << f.finding.problem << "\t" << pad::SingleLine(f.finding.value)
+           << "\n";
+    }
+}
+
+void AddExport(CLI::App& pad, Context& context) {
+    auto* command = pad.add_subcommand(
+        "export",
+        "Writes the version's PAD 3.11 file from its saved fields and the company record, into "
+        "a copy of its kept document when it has one. Standard output unless -o. What the check "
+        "finds is told on standard error.");
+    struct Arguments {
+        std::string name, version, output;
+    };
+    auto args = std::make_shared<Arguments>();
+    command->add_option("NAME", args->name, "Program name")->required();
+    command->add_option("VERSION", args->version, "Version")->required();
+    command->add_option("-o,--output", args->output, "The file to write");
+    command->callback([&context, args] {
+        const store::Folder folder = context.Folder();
+        const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
+        const app::FieldTexts texts = SavedTexts(folder, program);
+        const std::string kept = app::ReadKeptPad(folder, program.file);
+        const std::string bytes = app::ExportPad(texts, kept);
+        PrintFindings(context, context.err, app::CheckPadFile(bytes, pad::PadVersion::V311));
+        if (args->output.empty()) return context.Print(bytes);
+        store::ReplaceOutsideFile(args->output, bytes);
+    });
+}
+
+void AddCheck(CLI::App& pad, Context& context) {
+    auto* command = pad.add_subcommand(
+        "check",
+        "Checks what export would write for the version (or the PAD file --file) against the "
+        "rules of PAD 3.11 (--pad-version 4.0 for 4.0): SEVERITY, FIELD (its key, or the "
+        "element), PROBLEM and VALUE, a tab between them, one finding a line. Exit 1 when there "
+        "is an error. --json: an array of {severity, field, path, problem, value}.");
+    struct Arguments {
+        std::string name, version, file, padVersion = "3.11";
+    };
+    auto args = std::make_shared<Arguments>();
+    command->add_option("NAME", args->name, "Program name");
+    command->add_option("VERSION", args->version, "Version");
+    command->add_option("--file", args->file, "A PAD file to check as it stands");
+    command->add_option("--pad-version", args->padVersion, "3.11 or 4.0")
+        ->check(CLI::IsMember({"3.11", "4.0"}));
+    command->callback([&context, args] {
+        const pad::PadVersion version =
+            args->padVersion == "4.0" ? pad::PadVersion::V40 : pad::PadVersion::V311;
+        std::vector<app::PadFinding> findings;
+        if (!args->file.empty()) {
+            if (!args->name.empty()) {
+                throw CliError(ExitCode::Usage, "give NAME VERSION or --file, not both");
+            }
+            const std::string bytes = ReadNamedPadFile(args->file);
+            try {
+                findings = app::CheckPadFile(bytes, version);
+            } catch (const pad::PadError& error) {
+                throw CliError(ExitCode::Refused, args->file + ": " + error.what());
+            }
+        } else {
+            if (args->name.empty() || args->version.empty()) {
+                throw CliError(ExitCode::Usage, "give NAME VERSION or --file FILE");
+            }
+            const store::Folder folder = context.Folder();
+            const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
+            findings = app::CheckPadExport(SavedTexts(folder, program),
+                                           app::ReadKeptPad(folder, program.file), version);
+        }
+        PrintFindings(context, context.out, findings);
+        if (app::HasErrors(findings)) throw CliError(ExitCode::Findings, "");
+    });
+}
+
+}  // namespace
+
+void AddPadCommands(CLI::App& app, Context& context) {
+    auto* pad = app.add_subcommand("pad", "PAD files: import, export, check.");
+    pad->require_subcommand(1);
+    AddImport(*pad, context);
+    AddExport(*pad, context);
+    AddCheck(*pad, context);
+}
+
+}  // namespace pregonix::cli

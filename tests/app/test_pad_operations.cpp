@@ -1,0 +1,244 @@
+// PAD files into and out of the fields: what an import sets and reports, what an export writes
+// and keeps, and the same through the window's commands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "AppTest.h"
+#include "app/PadOperations.h"
+#include "app/ProgramOperations.h"
+#include "store/Cp1252.h"
+
+namespace pregonix::testing {
+namespace {
+
+using app::Field;
+using app::PadProblemKind;
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& name) {
+    std::ifstream file(fs::path(PREGONIX_PAD_FIXTURES) / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    EXPECT_FALSE(bytes.str().empty()) << name;
+    return bytes.str();
+}
+
+bool HasProblem(const app::PadImport& import, PadProblemKind kind, std::string_view path) {
+    for (const app::PadProblem& p : import.problems) {
+        if (p.kind == kind && p.path == path) return true;
+    }
+    return false;
+}
+
+TEST(PadImport, AFullFileFillsEveryMappedFieldAsTheWindowStoresIt) {
+    const app::PadImport import = app::ReadPadImport(Fixture("full-3.11.xml"));
+    EXPECT_EQ(import.texts[Field::appName], "Tidy Clocks");
+    EXPECT_EQ(import.texts[Field::appVer], "3.2.1");
+    EXPECT_EQ(import.texts[Field::appRelease], "2026-07-04");
+    EXPECT_EQ(import.texts[Field::appFileName], "tidyclk321.zip");
+    EXPECT_EQ(import.texts[Field::appOldFile], "tidyclk320.zip");
+    EXPECT_EQ(import.texts[Field::appBytes], "2359296");
+    EXPECT_EQ(import.texts[Field::appCategory], "Desktop::Clocks & Alarms");
+    EXPECT_EQ(import.texts[Field::CoAdd1], "12 Rue de l'\xC9glise");
+    EXPECT_EQ(import.texts[Field::CoContact], "Jean Marc Dubois");
+    EXPECT_EQ(import.texts[Field::CoPhone], "+1 514 555 0100");
+    // Multi-line in the window: CR LF between the lines; "\x80" is the euro sign.
+    EXPECT_NE(import.texts[Field::app250].find("\x80"
+                                               "22.95"),
+              std::string::npos);
+    EXPECT_EQ(import.texts[Field::app450].substr(0, 73),
+              "Tidy Clocks puts the time of every city you care about on your desktop.\r\n");
+    EXPECT_FALSE(app::HasUnstorable(import));
+    // What Pregonix has no field for is kept, and said so.
+    EXPECT_TRUE(
+        HasProblem(import, PadProblemKind::NotMapped, "Northwind_Extension/Northwind_Build"));
+    EXPECT_TRUE(HasProblem(import, PadProblemKind::NotMapped, "Company_Info/City_Town"));
+    EXPECT_FALSE(HasProblem(import, PadProblemKind::NotMapped, "Program_Info/Program_Name"));
+    EXPECT_EQ(import.kept, Fixture("full-3.11.xml"));
+}
+
+TEST(PadImport, WhatDoesNotFitIsCutOrReplacedAndSaidSo) {
+    const app::PadImport unicode = app::ReadPadImport(Fixture("unicode-4.0-utf16.xml"));
+    EXPECT_TRUE(app::HasUnstorable(unicode));
+    EXPECT_TRUE(HasProblem(unicode, PadProblemKind::Unstorable, "Company_Info/Company_Name"));
+    EXPECT_EQ(unicode.texts[Field::CoName], "?mega Labs");
+    EXPECT_TRUE(
+        HasProblem(unicode, PadProblemKind::TooLong, "Program_Descriptions/English/Char_Desc_45"));
+    EXPECT_EQ(unicode.texts[Field::app45].size(), 45u);
+
+    const app::PadImport indented = app::ReadPadImport(Fixture("indented-windows-1252.xml"));
+    EXPECT_EQ(indented.texts[Field::appName], "Brew Timer");
+    EXPECT_EQ(indented.texts[Field::app45], "Times your coffee to the second");
+    EXPECT_EQ(indented.texts[Field::appRelease], "2001-03-09");
+    EXPECT_EQ(indented.texts[Field::appBytes], "266,752");
+}
+
+TEST(PadImport, ChangedFieldsAreThoseTheFileSetsDifferently) {
+    const app::PadImport import = app::ReadPadImport(Fixture("full-3.11.xml"));
+    app::FieldTexts current = import.texts;
+    EXPECT_TRUE(app::ChangedFields(import, current).empty());
+    current[Field::appCost] = "9.95";
+    current[Field::CoName] = "Someone Else";
+    EXPECT_EQ(app::ChangedFields(import, current),
+              (std::vector<Field>{Field::appCost, Field::CoName}));
+}
+
+TEST(PadExport, AnImportedFileWrittenBackKeepsWhatPregonixHasNoFieldFor) {
+    const std::string original = Fixture("full-3.11.xml");
+    app::PadImport import = app::ReadPadImport(original);
+    import.texts[Field::appVer] = "3.2.2";
+    import.texts[Field::appRelease] = "08/15/2026";
+    const std::string exported = app::ExportPad(import.texts, original);
+    const pad::PadRead back = pad::ReadPad(exported);
+    EXPECT_EQ(back.values.at("Program_Info/Program_Version"), "3.2.2");
+    EXPECT_EQ(back.values.at("Program_Info/Program_Release_Month"), "08");
+    EXPECT_EQ(back.values.at("Program_Info/Program_Release_Day"), "15");
+    EXPECT_EQ(back.values.at("Program_Info/Program_Release_Year"), "2026");
+    EXPECT_EQ(back.values.at("Northwind_Extension/Northwind_Build"), "8841");
+    EXPECT_EQ(back.values.at("Program_Descriptions/French/Keywords"),
+              "horloge, r\xC3\xA9veil, fuseau");
+    EXPECT_EQ(back.values.at("Company_Info/Contact_Info/Contact_First_Name"), "Jean Marc");
+    EXPECT_EQ(back.values.at("Company_Info/Contact_Info/Contact_Last_Name"), "Dubois");
+    EXPECT_EQ(back.values.at("MASTER_PAD_VERSION_INFO/MASTER_PAD_EDITOR"), "Pregonix 2.1");
+    // The 450-character description is one line in PAD.
+    EXPECT_EQ(back.values.at("Program_Descriptions/English/Char_Desc_450").find('\n'),
+              std::string::npos);
+}
+
+TEST(PadExport, AFreshFileFillsTheAuthorAndEveryEmailFromTheContact) {
+    app::FieldTexts texts;
+    texts[Field::appName] = "Widget";
+    texts[Field::appVer] = "1.2";
+    texts[Field::CoContact] = "Jo Ann Smith";
+    texts[Field::CoEmail] = "jo@acme.example";
+    const pad::PadRead back = pad::ReadPad(app::ExportPad(texts, ""));
+    EXPECT_EQ(back.version, "3.11");
+    EXPECT_EQ(back.values.at("Company_Info/Contact_Info/Author_First_Name"), "Jo Ann");
+    EXPECT_EQ(back.values.at("Company_Info/Contact_Info/Author_Last_Name"), "Smith");
+    for (const char* email :
+         {"Company_Info/Contact_Info/Author_Email", "Company_Info/Support_Info/Sales_Email",
+          "Company_Info/Support_Info/Support_Email", "Company_Info/Support_Info/General_Email"}) {
+        EXPECT_EQ(back.values.at(email), "jo@acme.example") << email;
+    }
+    // Every element of the format is there, empty where Pregonix knows nothing.
+    for (const pad::Path& path : pad::Pad311Paths()) EXPECT_TRUE(back.values.count(path)) << path;
+}
+
+TEST(PadCheckOfExport, FindingsNameTheFieldTheyComeFrom) {
+    app::FieldTexts texts;
+    texts[Field::appName] = "Widget";
+    texts[Field::appVer] = "1.2";
+    texts[Field::appStatus] = "shareware";
+    const std::vector<app::PadFinding> findings =
+        app::CheckPadExport(texts, "", pad::PadVersion::V311);
+    EXPECT_TRUE(app::HasErrors(findings));
+    bool typeNamed = false;
+    for (const app::PadFinding& f : findings) {
+        if (f.finding.path == "Program_Info/Program_Type") {
+            typeNamed = f.field == Field::appStatus && f.finding.value == "shareware";
+        }
+        EXPECT_NE(f.finding.path, "Program_Info/Program_Name") << f.finding.problem;
+    }
+    EXPECT_TRUE(typeNamed);
+}
+
+class PadWindow : public AppTest {
+  protected:
+    fs::path WriteOutside(const std::string& name, const std::string& bytes) {
+        const fs::path path = outside.path() / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    TempFolder outside;
+};
+
+TEST_F(PadWindow, ImportPreviewsThenFillsTheFieldsAndSaveKeepsTheDocument) {
+    window.chosenFiles.push_back(WriteOutside("tidy.xml", Fixture("full-3.11.xml")));
+    window.answers.push_back(app::Answer::No);  // Cancel
+    app.ImportPadFile();
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.lastMessage().buttons, app::Buttons::ImportCancel);
+    EXPECT_NE(window.lastMessage().text.find("Program Name: Tidy Clocks"), std::string::npos);
+    EXPECT_EQ(window.field(Field::appName), "");  // cancelled: nothing changed
+
+    window.chosenFiles.push_back(outside.path() / "tidy.xml");
+    window.answers.push_back(app::Answer::Yes);  // Import
+    app.ImportPadFile();
+    EXPECT_EQ(window.field(Field::appName), "Tidy Clocks");
+    EXPECT_EQ(window.field(Field::CoName), "Northwind Softworks");
+    EXPECT_TRUE(window.isVisible(app::Pane::CompanyBox)) << "the company facts differ";
+    EXPECT_EQ(folder.Listing(), "company.dat\n") << "nothing is written before Save";
+
+    window.answers.push_back(app::Answer::Yes);
+    app.SaveProgram();
+    EXPECT_EQ(folder.Read("Tidy Clocks_3.2.1.pad.xml"), Fixture("full-3.11.xml"));
+    EXPECT_TRUE(folder.Exists("Tidy Clocks_3.2.1._PI"));
+    EXPECT_EQ(FailuresSince(), 0u);
+}
+
+TEST_F(PadWindow, ABadFileIsRefusedWithItsReasonAndChangesNothing) {
+    for (const char* name : {"malformed.xml", "not-pad.xml"}) {
+        SCOPED_TRACE(name);
+        window.messages.clear();
+        window.chosenFiles.push_back(WriteOutside(name, Fixture(name)));
+        app.ImportPadFile();
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_EQ(window.lastMessage().icon, app::Icon::Critical);
+        EXPECT_EQ(window.field(Field::appName), "");
+    }
+    window.chosenFiles.push_back(std::nullopt);  // a cancelled dialog does nothing
+    app.ImportPadFile();
+    EXPECT_EQ(folder.Listing(), "company.dat\n");
+}
+
+TEST_F(PadWindow, CheckShowsTheFindingsAndGoesToTheChosenField) {
+    window.field(Field::appName) = "Widget";
+    window.field(Field::appVer) = "1.2";
+    window.field(Field::appStatus) = "shareware";
+    window.findingChosen.reset();
+    app.CheckPadFile();
+    ASSERT_EQ(window.findingsShown.size(), 1u);
+    std::size_t typeRow = 0;
+    const auto& rows = window.findingsShown.front();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].field == "Type") typeRow = r;
+    }
+    ASSERT_EQ(rows[typeRow].value, "shareware");
+    window.findingChosen = typeRow;
+    app.CheckPadFile();
+    EXPECT_EQ(window.focused, Field::appStatus);
+}
+
+TEST_F(PadWindow, ExportAsksWhenTheCheckFindsErrorsAndWritesWhereChosen) {
+    window.field(Field::appName) = "Widget";
+    window.field(Field::appVer) = "1.2";
+    window.answers.push_back(app::Answer::No);  // go back: the findings show
+    app.ExportPadFile();
+    EXPECT_EQ(window.findingsShown.size(), 1u);
+    EXPECT_TRUE(window.fileDialogs.empty());
+
+    const fs::path target = outside.path() / "widget.xml";
+    window.answers.push_back(app::Answer::Yes);  // export anyway
+    window.chosenFiles.push_back(target);
+    app.ExportPadFile();
+    ASSERT_TRUE(fs::exists(target));
+    EXPECT_EQ(pad::ReadPad(outside.Read("widget.xml")).values.at("Program_Info/Program_Name"),
+              "Widget");
+    EXPECT_EQ(FailuresSince(), 0u);
+}
+
+TEST_F(PadWindow, SizesComeFromTheChosenReleaseFile) {
+    window.chosenFiles.push_back(
+        WriteOutside("widget12.zip", std::string(3 * 1024 * 1024 / 2, 'z')));
+    app.TakeReleaseSizes();
+    EXPECT_EQ(window.field(Field::appBytes), "1572864");
+    EXPECT_EQ(window.field(Field::appKB), "1536");
+    EXPECT_EQ(window.field(Field::appMB), "1.50");
+    EXPECT_EQ(window.field(Field::appFileName), "widget12.zip");
+}
+
+}  // namespace
+}  // namespace pregonix::testing
