@@ -4,6 +4,7 @@
 #   pending:  pregonix-cli pending over a 10,000-site web.lst and a 10,000-line history naming
 #             half of them, against cut/fold/sed feeding grep -vxFf.
 #   programs: pregonix-cli programs over 10,000 program files, against ls of the same folder.
+#   pad:      pregonix-cli pad check --file on a 100 KB PAD file, against xmllint --noout on it.
 #
 # Each pair runs alternately (A, B, A, B, ...) so that a change of machine load hits both alike;
 # it prints both medians, the ratio A/B and the peak resident memory of each (max over the runs).
@@ -39,6 +40,15 @@ done > "$work/sites/web.lst"
 "$cli" --folder "$work/programs" set P00001 1.0 --create
 (cd "$work/programs" && tee $(seq -f 'P%05g_1.0._PI' 2 10000) < P00001_1.0._PI > /dev/null)
 
+# A 100 KB PAD file: the complete sample with 160 more language blocks of its descriptions.
+pad_sample="$(dirname "${BASH_SOURCE[0]}")/../tests/pad/fixtures/full-3.11.xml"
+block=$(sed -n '/<French>/,/<\/French>/p' "$pad_sample")
+{
+    sed -n '1,/<\/English>/p' "$pad_sample"
+    for ((i = 0; i < 160; i++)); do printf '%s\n' "${block//French/Language$i}"; done
+    sed -n '/<French>/,$p' "$pad_sample"
+} > "$work/pad.xml"
+
 # --- The two sides of each pair ---------------------------------------------------------------
 pending_cli='"$cli" --folder "$work/sites" pending Widget 1.2 web'
 # The history's site texts become fixed whole-line patterns that drop the recorded addresses
@@ -47,6 +57,9 @@ pending_shell='fold -b -w 200 "$work/sites/web.lst" | cut -b 1-100 | sed "s/ *\$
     grep -vxFf <(cut -c 16- "$work/sites/Widget 1.2.hst" | tr -d "\r" | sed "s/ *\$//")'
 programs_cli='"$cli" --folder "$work/programs" programs'
 programs_shell='ls "$work/programs"'
+# The check exits 1 on the sample's own error (a two-line 450-character description).
+pad_cli='"$cli" pad check --file "$work/pad.xml" || true'
+pad_shell='xmllint --noout "$work/pad.xml"'
 
 # The same answer, or the timings compare nothing.
 diff <(eval "$pending_cli" | cut -f 1 | sort) <(eval "$pending_shell" | sort) > /dev/null ||
@@ -109,6 +122,8 @@ compare() {  # label, command A, command B
             l, a / 1000, b / 1000, a / b, ma, mb, n }'
 }
 
-echo "A = pregonix-cli, B = pending: fold|cut|sed|grep -vxFf, programs: ls  (medians)"
+echo "A = pregonix-cli, B = pending: fold|cut|sed|grep -vxFf, programs: ls, pad: xmllint  (medians)"
+echo "pad.xml: $(wc -c < "$work/pad.xml") bytes"
 compare pending "$pending_cli" "$pending_shell"
 compare programs "$programs_cli" "$programs_shell"
+command -v xmllint > /dev/null && compare pad "$pad_cli" "$pad_shell"

@@ -430,21 +430,19 @@ std::string Problem(const rules::Phone&, const Text& text, const Context&) {
     // follow spaces, and a lone "+" or "++" is allowed.
     const std::size_t leading = std::min(value.find_first_not_of('+'), value.size());
     const std::size_t pluses = std::min<std::size_t>(2, leading);
+    // The fewest signs left to count: a "+" may stand outside unless a space follows it.
+    std::size_t fewest = signs;
     for (std::size_t outside = 0; outside <= pluses; ++outside) {
         const std::string_view rest = value.substr(outside);
         if (rest.empty()) return {};
         if (rest.front() == ' ') continue;
         if (signs - outside >= kLeast && signs - outside <= kMost) return {};
+        fewest = signs - outside;
     }
-    if (signs - pluses > kMost) {
-        return "has " + std::to_string(signs - pluses) + " digits and signs; at most " +
-               std::to_string(kMost);
-    }
-    if (signs < kLeast) {
-        return "has " + std::to_string(signs) + " digits and signs; at least " +
-               std::to_string(kLeast);
-    }
-    return "must start with a digit or a sign, not a space";
+    const std::size_t shown = fewest > kMost ? fewest : signs;
+    return "has " + std::to_string(shown) + " digits and signs" +
+           (shown > kMost ? "; at most " + std::to_string(kMost)
+                          : "; at least " + std::to_string(kLeast));
 }
 
 std::string Problem(const rules::Number& rule, const Text& text, const Context&) {

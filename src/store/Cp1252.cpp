@@ -47,39 +47,6 @@ std::string Cp1252ToUtf8(std::string_view text) {
     return out;
 }
 
-bool NextCodePoint(std::string_view utf8, std::size_t& at, char32_t& code) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    if (lead < 0x80) {
-        code = lead;
-        length = 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        code = lead & 0x1F;
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        code = lead & 0x0F;
-        length = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        code = lead & 0x07;
-        length = 4;
-    } else {
-        return false;
-    }
-    if (at + length > utf8.size()) return false;
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char next = byte(at + i);
-        if ((next & 0xC0) != 0x80) return false;
-        code = (code << 6) | (next & 0x3F);
-    }
-    // An overlong form (C0 AF for "/") is malformed: it must not smuggle in a character that
-    // its proper one-byte form would show.
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    at += length;
-    return true;
-}
-
 std::string Utf8ToCp1252Replacing(std::string_view utf8, bool* replaced) {
     std::string out;
     out.reserve(utf8.size());

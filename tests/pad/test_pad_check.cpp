@@ -192,8 +192,13 @@ TEST_P(PadCheckValue, KeepsOrBreaksItsRule) {
     EXPECT_EQ(finding->severity, Severity::Error);
     EXPECT_NE(finding->problem.find(c.problem), std::string::npos)
         << "problem: " << finding->problem << "\nwanted: " << c.problem;
-    EXPECT_EQ(finding->value.empty(),
-              c.value.value_or("").find_first_not_of(" \t\r\n") == std::string::npos);
+    // The value as checked: without the white space around it.
+    const std::string given = c.value.value_or("");
+    const std::size_t first = given.find_first_not_of(" \t\r\n");
+    EXPECT_EQ(finding->value,
+              first == std::string::npos
+                  ? ""
+                  : given.substr(first, given.find_last_not_of(" \t\r\n") + 1 - first));
     // Nothing else is touched by one element's value.
     EXPECT_EQ(findings.size(), 1u) << Describe(findings);
 }
@@ -458,7 +463,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fails("Phone_Letters", V::V311, kPhone, "555-CALL-NOW",
               "holds a character it may not hold: \"C\"; a phone number may hold only digits"),
         Fails("Phone_Pipe", V::V311, kPhone, "555|1234567", "may not hold: \"|\""),
-        Fails("Phone_LeadingSpace", V::V311, kPhone, " 1234567", "not a space")),
+        // A "+" followed by a space is one of the 7 to 40.
+        Fails("Phone_PlusSpaceFortyDigits", V::V311, kPhone, "+ " + Repeat("1", 40),
+              "has 41 digits and signs; at most 40")),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -567,7 +574,7 @@ TEST(PadCheck, FindingsComeInTheFormatsOrderOncePerElement) {
     Values values = Valid311();
     values["Permissions/EULA"] = "<b>";
     values["Web_Info/Download_URLs/Primary_Download_URL"] = "http://northwind.example/";
-    values["Program_Descriptions/German/Char_Desc_45"] = "Weltuhren\t";
+    values["Program_Descriptions/German/Char_Desc_45"] = "Welt\tuhren";
     values["Program_Descriptions/French/Keywords"] = "<";
     values["Program_Descriptions/English/Char_Desc_2000"] = "<";
     // Too long and on two lines: one finding, not two.
