@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -62,8 +64,21 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
+// The length of the run of ASCII bytes at the start of `text`, eight bytes at a time where it
+// can: most of a PAD file is ASCII, and it is read more than once.
+std::size_t AsciiRun(std::string_view text) {
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        if ((word & 0x8080808080808080ull) != 0) break;
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+    return at;
+}
+
 bool IsUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
+    for (std::size_t at = AsciiRun(text); at < text.size(); at += AsciiRun(text.substr(at))) {
         char32_t code = 0;
         if (!store::NextCodePoint(text, at, code)) return false;
     }
@@ -183,7 +198,7 @@ std::string FromLatin1(std::string_view bytes) {
 // `skipped` is the length of the byte-order mark before `bytes`, so the offset named is the
 // file's own.
 std::string CheckedUtf8(std::string_view bytes, std::size_t skipped) {
-    for (std::size_t at = 0; at < bytes.size();) {
+    for (std::size_t at = AsciiRun(bytes); at < bytes.size(); at += AsciiRun(bytes.substr(at))) {
         char32_t code = 0;
         if (!store::NextCodePoint(bytes, at, code)) {
             static constexpr char kHex[] = "0123456789ABCDEF";
@@ -311,8 +326,11 @@ Loaded Load(std::string_view bytes, pugi::xml_document& doc) {
     };
     // pugixml turns a character reference to a surrogate or beyond U+10FFFF into bytes that
     // are not UTF-8; such a value could be neither shown nor written back.
+    // Only a character reference can bring in what is not UTF-8: without one, the text checked
+    // above is all there is.
+    const bool references = text.find("&#") != std::string::npos;
     const auto checkReferences = [&](std::string_view value, pugi::xml_node node) {
-        if (!IsUtf8(value)) {
+        if (references && !IsUtf8(value)) {
             Fail("not XML: a character reference that names no character, at " + position(node));
         }
     };
