@@ -10,7 +10,7 @@ packages=(
     libcli11-dev nlohmann-json3-dev            # pregonix-cli: arguments and JSON
     libpugixml-dev                             # PAD files' XML
     libgtest-dev libgmock-dev                  # unit tests
-    libbenchmark-dev                           # benchmarks
+    libbenchmark-dev libxml2-utils             # benchmarks (xmllint is a peer they measure against)
     clang libclang-rt-14-dev                   # libFuzzer targets and sanitizers
     clang-format                               # the formatting check
     xvfb xauth                                 # headless display for screenshots

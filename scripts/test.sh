@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Checks the layers and the formatting of the sources, then builds everything and runs every
-# test headless: unit, window and fault tests (the benchmarks are built with them, so that they
-# keep compiling; they are run by hand), a bounded run of each fuzz target, and the whole suite
-# again under the sanitizers.
+# test headless: unit, window and fault tests, a short run of the benchmarks against their peers,
+# a bounded run of each fuzz target, and the whole suite again under the sanitizers.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/scripts/install-deps.sh"
@@ -15,6 +14,11 @@ export QT_QPA_PLATFORM=offscreen
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug
+
+# A short run of the benchmarks that measure against a peer (pugixml alone, grep, ls, xmllint),
+# so that they keep working; the debug build's figures are not the ones to quote.
+"$top/build/debug/bench/pad_bench" --benchmark_min_time=0.01 >/dev/null
+RUNS=3 "$top/bench/cli_bench.sh" "$top/build/debug/src/cli/pregonix-cli"
 
 if [ -x "$top/scripts/fuzz.sh" ]; then
     "$top/scripts/fuzz.sh"
