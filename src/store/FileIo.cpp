@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "store/Cp1252.h"
+#include "store/Descriptor.h"
 #include "store/FaultSeam.h"
 #include "store/FileError.h"
 
@@ -56,27 +57,6 @@ std::string Reason(int error) {
 constexpr std::size_t kChunk = 64 * 1024;
 
 #ifndef _WIN32
-
-// Owns one descriptor; closing is checked where it matters (after writing).
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int Close() {
-        const int fd = std::exchange(fd_, -1);
-        return fd >= 0 && ::close(fd) != 0 ? errno : 0;
-    }
-
-  private:
-    int fd_;
-};
 
 // Opens without blocking (a named pipe must not hang the program) and insists on a regular file.
 Descriptor OpenRegular(const std::filesystem::path& path, std::string_view name, int flags) {

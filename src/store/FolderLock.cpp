@@ -13,6 +13,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "store/Descriptor.h"
 #endif
 
 // The lock file is opened here directly, not through the file helper's fault seam: it holds no
@@ -34,24 +36,6 @@ constexpr std::chrono::milliseconds kPoll{10};
 [[noreturn]] void Fail(int error) {
     Fail(error == 0 ? "unknown error" : std::strerror(error));
 }
-
-// Owns one descriptor until it is handed to the lock.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-
-  private:
-    int fd_;
-};
 
 // Opens the lock file, creating it when missing. A link is never followed (it could point
 // anywhere) and anything but a plain file under the name is refused, as for the data files.
