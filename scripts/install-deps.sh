@@ -14,6 +14,8 @@ packages=(
     clang libclang-rt-14-dev                   # libFuzzer targets and sanitizers
     clang-format                               # the formatting check
     xvfb xauth                                 # headless display for screenshots
+    dpkg-dev file groff-base gzip              # the Debian package: dpkg-shlibdeps, its checks
+    desktop-file-utils appstream lintian       # validators of the desktop entry, metadata, package
 )
 
 missing=()

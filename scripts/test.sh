@@ -14,6 +14,7 @@ export QT_QPA_PLATFORM=offscreen
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug
+"$top/scripts/package-check.sh"
 
 # A short run of the benchmarks that measure against a peer (pugixml alone, grep, ls, xmllint),
 # so that they keep working; the debug build's figures are not the ones to quote.

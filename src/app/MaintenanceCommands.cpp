@@ -72,6 +72,7 @@ void WindowController::AddSite() {
     window_.SetBoxCaption(Pane::SiteBox, SiteBoxCaption(Venue));
     window_.SetPaneVisible(Pane::SiteBox, true);
     EditedSiteTech.clear();
+    EditedSiteNick.clear();
 }
 
 void WindowController::EditSite() {
@@ -92,6 +93,7 @@ void WindowController::EditSite() {
     window_.SetBoxCaption(Pane::SiteBox, SiteBoxCaption(Venue));
     window_.SetPaneVisible(Pane::SiteBox, true);
     EditedSiteTech = tech;
+    EditedSiteNick = nick;
 }
 
 void WindowController::SaveSite() {

@@ -92,6 +92,9 @@ struct MenuEntry {
     Menu menu;
     std::string_view name;  // the documented name, e.g. "mu_savePI"
     std::string_view caption;
+    // The letter of the caption that Alt (on a title) or the bare key (in an open menu) chooses;
+    // the first occurrence of it, in this case if there is one, is the one underlined.
+    char accessKey;
     MenuKind kind;
     Command run = nullptr;
     PaneModes disabledBy = {};   // titles only: the pane modes that disable it while shown
@@ -101,6 +104,20 @@ struct MenuEntry {
 // The rows, indexed by Menu.
 std::span<const MenuEntry, kMenuCount> MenuEntries();
 const MenuEntry& EntryOf(Menu menu);
+
+// Where the access key falls in the caption: its first occurrence in the same case, else in
+// either case; npos for a separator.
+constexpr std::size_t AccessKeyIndex(std::string_view caption, char key) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (key == 0) return std::string_view::npos;
+    if (const std::size_t exact = caption.find(key); exact != std::string_view::npos) return exact;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (lower(caption[i]) == lower(key)) return i;
+    }
+    return std::string_view::npos;
+}
 
 inline std::string_view MenuName(Menu menu) {
     return EntryOf(menu).name;

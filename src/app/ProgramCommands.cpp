@@ -52,10 +52,15 @@ void WindowController::HideProgramFiles() {
 }
 
 void WindowController::SaveProgram() {
+    WriteProgram(/*confirmOverwrite=*/true);
+}
+
+bool WindowController::WriteProgram(bool confirmOverwrite) {
+    bool written = false;
     Guarded("save the program information", [&] {
         const FieldTexts texts = RecordFieldTexts();
         const std::string file = ProgramFileOf(texts);
-        if (HoldsProgram(folder_, file) &&
+        if (confirmOverwrite && HoldsProgram(folder_, file) &&
             Ask("Save changes?", "Confirm", Icon::Question, DefaultButton::Second) != Answer::Yes) {
             return;
         }
@@ -66,8 +71,10 @@ void WindowController::SaveProgram() {
             CurrentRecord = app::SaveProgram(folder_, CurrentRecord, texts);
         }
         ImportedPad.clear();
+        written = true;
         RefreshProgramFiles();
     });
+    return written;
 }
 
 void WindowController::WriteStatus(std::int16_t status, bool askFirst) {

@@ -5,8 +5,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/AnnouncementOperations.h"
+#include "app/BuildSettings.h"
 #include "app/HistoryOperations.h"
 #include "app/SiteLists.h"
 #include "app/WindowOps.h"
@@ -15,6 +17,9 @@
 #include "store/ProgramRecord.h"
 
 namespace pregonix::app {
+
+// What closing the window would lose, in the order closing saves it.
+enum class UnsavedWork { Program, Notes, CompanyInfo, Site };
 
 // The state of the one window and one handler per command or control event. A handler reads
 // the window, calls a window-free operation, and shows the result; it reaches the screen only
@@ -30,12 +35,15 @@ class WindowController {
     std::string CurrentSite;         // address of the picked site, with its trailing blank
     store::ProgramRecord CurrentRecord = store::EmptyProgramRecord();
     std::string EditedSiteTech;  // address of the site open in the site box
+    std::string EditedSiteNick;  // its name, as the box was opened (empty for a new site)
     bool NotesOpen = false;      // the text pane holds the notes, as opened
     // An imported PAD file's bytes, kept beside the program when it is next saved.
     std::string ImportedPad;
     // How long a command that writes waits for another writer (the command line, another
     // window) to let go of the folder before it gives up and changes nothing.
     std::chrono::milliseconds LockWait = store::kLockWait;
+    // The program Help > Contents starts on pregonix.hlp; empty: the built-in guide instead.
+    std::string HelpViewer = settings::HelpViewer;
 
     // Start-up, size and caption
     void StartUp();
@@ -101,6 +109,12 @@ class WindowController {
     void OpenNotes();
     void SaveNotes();
 
+    // Closing the window
+    // The edits closing now would lose, each kind once.
+    std::vector<UnsavedWork> UnsavedWorkOnClose() const;
+    // Asks Save / Discard / Cancel when closing would lose work; true when the window may close.
+    bool CloseRequested();
+
     // Help
     void ShowHelpContents();
     void ShowAbout();
@@ -123,6 +137,9 @@ class WindowController {
     // The program and company fields as the window holds them now, unsaved edits included.
     FieldTexts RecordFieldTexts() const;
     bool RefuseWithoutProgram();
+    // Saves the program fields, asking first before an existing file is replaced when
+    // `confirmOverwrite`; true when the record was written.
+    bool WriteProgram(bool confirmOverwrite);
     void WriteStatus(std::int16_t status, bool askFirst);
     void Compose(AnnouncementLayout layout);
     void Record(Outcome outcome, std::string_view title);

@@ -19,10 +19,12 @@ enum class Label { AppStat };
 // Panes and boxes that commands show, hide and place.
 enum class Pane { File1, List1, Text1, CompanyBox, SiteBox };
 
-enum class Buttons { Ok, YesNo, ImportCancel };  // ImportCancel answers Yes for Import
+enum class Buttons { Ok, YesNo, ImportCancel, SaveDiscardCancel };  // ImportCancel: Yes for Import
 enum class Icon { None, Information, Question, Critical };
 enum class DefaultButton { First, Second };
-enum class Answer { Ok, Yes, No };
+// Save, Discard and Cancel answer SaveDiscardCancel only, so that a Yes/No question can never
+// be taken for permission to throw work away.
+enum class Answer { Ok, Yes, No, Save, Discard, Cancel };
 
 enum class FileDialog { Open, Save };
 
@@ -94,6 +96,8 @@ class WindowOps {
 
     // Starts a program detached, without a shell; false when it cannot be started.
     virtual bool StartProcess(const std::string& program, const std::vector<std::string>& args) = 0;
+    // Opens the user's guide in the help window.
+    virtual void ShowGuide() = 0;
 
     // Clock and the user's short date format
     virtual store::Date Today() const = 0;

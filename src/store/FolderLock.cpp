@@ -45,7 +45,7 @@ constexpr std::chrono::milliseconds kPoll{10};
 Descriptor OpenLockFile(const std::filesystem::path& path) {
     constexpr int kFlags = O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     int opened = ::open(path.c_str(), O_RDWR | kFlags, 0666);
-    if (opened < 0 && errno == EACCES) opened = ::open(path.c_str(), O_RDONLY | kFlags);
+    if (opened < 0 && errno == EACCES) opened = ::open(path.c_str(), O_RDONLY | kFlags, 0666);
     Descriptor fd(opened);
     if (fd.get() < 0) {
         if (errno == ELOOP || errno == EISDIR) Fail("is not a regular file");

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
 #include <QEvent>
@@ -28,11 +29,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include "ui/Fields.h"
+#include "ui/HelpWindow.h"
 #include "ui/LineListModel.h"
 #include "ui/TextBridge.h"
 
@@ -151,6 +154,10 @@ QtMainWindow::QtMainWindow(store::Folder folder) : controller_(*this, std::move(
 
     BuildMenus();
     BuildClientArea();
+    // F1 opens the guide from anywhere in Pregonix, the help window included.
+    QAction* contents = MenuAction(Menu::mu_helpContents);
+    contents->setShortcut(QKeySequence::HelpContents);
+    contents->setShortcutContext(Qt::ApplicationShortcut);
 
     // Created at the designed outer size; the client area is made tall enough to show the
     // lowest field whole, which the designed height alone would cut off.
@@ -174,22 +181,31 @@ void QtMainWindow::BuildMenus() {
     QMenu* menu = nullptr;  // the menu that items and separators go into
     for (const app::MenuEntry& entry : app::MenuEntries()) {
         const QString caption = ToQString(entry.caption);
+        // Qt reads '&' as the mark of the access key: the row's key gets it, and an '&' of
+        // the caption's own is doubled so that it shows as itself.
+        const std::size_t keyAt = app::AccessKeyIndex(entry.caption, entry.accessKey);
+        QString marked;
+        for (qsizetype i = 0; i < caption.size(); ++i) {
+            if (static_cast<std::size_t>(i) == keyAt) marked += u'&';
+            if (caption[i] == u'&') marked += u'&';
+            marked += caption[i];
+        }
         QAction* action = nullptr;
         switch (entry.kind) {
             case app::MenuKind::Title:
                 // A title with a command of its own is itself the command, without a menu.
                 if (entry.run != nullptr) {
                     menu = nullptr;
-                    action = bar->addAction(caption);
+                    action = bar->addAction(marked);
                 } else {
-                    menu = bar->addMenu(caption);
+                    menu = bar->addMenu(marked);
                     menu->setObjectName(ToQString(entry.name));
                     menu->setAccessibleName(caption);
                     action = menu->menuAction();
                 }
                 break;
             case app::MenuKind::Item:
-                action = menu->addAction(caption);
+                action = menu->addAction(marked);
                 break;
             case app::MenuKind::Separator:
                 action = menu->addSeparator();
@@ -390,6 +406,13 @@ void QtMainWindow::BuildClientArea() {
         connect(button, &QPushButton::clicked, this,
                 [this, click = layout.click] { (controller_.*click)(); });
     }
+    // Escape in a box does what its Close button does, as in a dialog.
+    auto* closeCompany = new QShortcut(QKeySequence(Qt::Key_Escape), companyBox_);
+    closeCompany->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(closeCompany, &QShortcut::activated, this, [this] { controller_.CloseCompanyInfo(); });
+    auto* closeSite = new QShortcut(QKeySequence(Qt::Key_Escape), siteBox_);
+    closeSite->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(closeSite, &QShortcut::activated, this, [this] { controller_.CloseSiteBox(); });
     companyBox_->hide();
     siteBox_->hide();
 }
@@ -453,6 +476,14 @@ void QtMainWindow::Minimize() {
 void QtMainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     controller_.KeepWidthLimit();
+}
+
+void QtMainWindow::closeEvent(QCloseEvent* event) {
+    if (controller_.CloseRequested()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -588,6 +619,15 @@ app::Answer QtMainWindow::ShowMessage(const app::Message& message) {
                                                                     : QMessageBox::Ok,
                     this);
     box.setTextFormat(Qt::PlainText);
+    if (message.buttons == app::Buttons::SaveDiscardCancel) {
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        box.exec();
+        if (box.clickedButton() == box.button(QMessageBox::Save)) return app::Answer::Save;
+        if (box.clickedButton() == box.button(QMessageBox::Discard)) return app::Answer::Discard;
+        return app::Answer::Cancel;
+    }
     if (message.buttons == app::Buttons::ImportCancel) {
         QPushButton* import = box.addButton("Import", QMessageBox::AcceptRole);
         box.addButton(QMessageBox::Cancel);
@@ -620,6 +660,12 @@ bool QtMainWindow::StartProcess(const std::string& program, const std::vector<st
     QStringList arguments;
     for (const std::string& arg : args) arguments << ToQString(arg);
     return QProcess::startDetached(ToQString(program), arguments);
+}
+
+void QtMainWindow::ShowGuide() {
+    // Made on first use, so that start-up never waits for the guide.
+    if (help_ == nullptr) help_ = new HelpWindow(HelpWindow::DefaultGuideFolders(), this);
+    help_->ShowGuide();
 }
 
 std::optional<std::filesystem::path> QtMainWindow::ChooseFile(app::FileDialog kind,

@@ -19,6 +19,7 @@ class QListView;
 
 namespace pregonix::ui {
 
+class HelpWindow;
 class LineListModel;
 class MultiLineField;
 
@@ -69,6 +70,7 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
     void SetClipboardText(const std::string& text) override;
 
     bool StartProcess(const std::string& program, const std::vector<std::string>& args) override;
+    void ShowGuide() override;
 
     std::optional<std::filesystem::path> ChooseFile(app::FileDialog kind,
                                                     const std::string& caption,
@@ -82,6 +84,9 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The close button, Alt+F4 and close(): the controller may keep the window open when work
+    // would be lost.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -112,7 +117,8 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
     QGroupBox* companyBox_ = nullptr;
     QGroupBox* siteBox_ = nullptr;
     bool refillingFiles_ = false;
-    bool pressingFile_ = false;  // a mouse press in the file list, which loads on its own
+    bool pressingFile_ = false;   // a mouse press in the file list, which loads on its own
+    HelpWindow* help_ = nullptr;  // made when the guide is first asked for
 };
 
 }  // namespace pregonix::ui

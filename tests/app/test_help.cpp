@@ -24,11 +24,41 @@ using Env = AppWorld;
 
 using Started = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
-TEST(Help, ContentsStartsTheViewerWithTheHelpFileAlone) {
+constexpr const char* kViewer = "hlp-viewer";
+
+// The default build names no viewer: Contents opens the guide in the help window, each time
+// it is chosen, and starts nothing.
+TEST(Help, ContentsWithoutAViewerOpensTheGuideAndStartsNoProcess) {
+    Env env;
+    env.app.HelpViewer.clear();
+    const auto menus = env.window.menus;
+    env.app.RunMenuCommand(Menu::mu_helpContents);
+    EXPECT_EQ(env.window.guideShown, 1);
+    EXPECT_TRUE(env.window.processes.empty());
+    EXPECT_TRUE(env.window.messages.empty());
+    EXPECT_EQ(env.window.menus, menus);
+    env.app.ShowHelpContents();
+    EXPECT_EQ(env.window.guideShown, 2);
+    EXPECT_TRUE(env.window.processes.empty());
+}
+
+TEST(Help, TheDefaultBuildSettingIsTheGuide) {
+    if (!std::string(settings::HelpViewer).empty()) {
+        GTEST_SKIP() << "this build names the help viewer " << settings::HelpViewer;
+    }
     Env env;
     env.app.RunMenuCommand(Menu::mu_helpContents);
-    EXPECT_EQ(env.window.processes, (Started{{settings::HelpViewer, {"pregonix.hlp"}}}));
+    EXPECT_EQ(env.window.guideShown, 1);
+    EXPECT_TRUE(env.window.processes.empty());
+}
+
+TEST(Help, ANamedViewerIsStartedWithTheHelpFileAlone) {
+    Env env;
+    env.app.HelpViewer = kViewer;
+    env.app.RunMenuCommand(Menu::mu_helpContents);
+    EXPECT_EQ(env.window.processes, (Started{{kViewer, {"pregonix.hlp"}}}));
     EXPECT_TRUE(env.window.messages.empty());
+    EXPECT_EQ(env.window.guideShown, 0);
     // Nothing is kept of the first start: a second choice starts the viewer again.
     env.app.ShowHelpContents();
     EXPECT_EQ(env.window.processes.size(), 2u);
@@ -37,15 +67,17 @@ TEST(Help, ContentsStartsTheViewerWithTheHelpFileAlone) {
 
 TEST(Help, AViewerThatCannotStartIsReportedAndPregonixGoesOn) {
     Env env;
+    env.app.HelpViewer = kViewer;
     env.window.processStartSucceeds = false;
     const auto menus = env.window.menus;
     env.app.ShowHelpContents();
     ASSERT_EQ(env.window.messages.size(), 1u);
     const Message& message = env.window.lastMessage();
-    EXPECT_NE(message.text.find(settings::HelpViewer), std::string::npos) << message.text;
+    EXPECT_NE(message.text.find(kViewer), std::string::npos) << message.text;
     EXPECT_NE(message.text.find("could not be started"), std::string::npos) << message.text;
     EXPECT_EQ(message.buttons, Buttons::Ok);
     EXPECT_EQ(env.window.menus, menus);
+    EXPECT_EQ(env.window.guideShown, 0);
 
     // Still working: the other commands run, and a viewer that starts later is used.
     env.app.ShowAbout();

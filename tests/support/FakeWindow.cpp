@@ -60,7 +60,9 @@ app::Answer FakeWindow::ShowMessage(const app::Message& message) {
     if (message.buttons == app::Buttons::Ok) return app::Answer::Ok;
     if (answers.empty()) {
         ++unscriptedQuestions;
-        return app::Answer::No;
+        // Unscripted, every question takes the answer that changes nothing.
+        return message.buttons == app::Buttons::SaveDiscardCancel ? app::Answer::Cancel
+                                                                  : app::Answer::No;
     }
     const app::Answer answer = answers.front();
     answers.pop_front();

@@ -38,12 +38,13 @@ class FakeWindow : public app::WindowOps {
     int selectedFileIndex = -1;
     int fileListings = 0;  // how often the file list was given names to show
     std::vector<app::Message> messages;
-    std::deque<app::Answer> answers;  // the script for Yes/No boxes
-    int unscriptedQuestions = 0;      // Yes/No boxes met with an empty script (answered No)
+    std::deque<app::Answer> answers;  // the script for the boxes that ask
+    int unscriptedQuestions = 0;      // questions met with an empty script (answered No or Cancel)
     std::string clipboard;
     int clipboardClears = 0;
     std::vector<std::pair<std::string, std::vector<std::string>>> processes;
     bool processStartSucceeds = true;
+    int guideShown = 0;  // how often the help window was asked to show the guide
     store::Date today{2000, 3, 1};
     std::deque<std::optional<std::filesystem::path>> chosenFiles;      // the file dialogs' script
     std::vector<std::pair<app::FileDialog, std::string>> fileDialogs;  // kind and caption
@@ -85,6 +86,7 @@ class FakeWindow : public app::WindowOps {
     void ClearClipboard() override;
     void SetClipboardText(const std::string& text) override { clipboard = text; }
     bool StartProcess(const std::string& program, const std::vector<std::string>& args) override;
+    void ShowGuide() override { ++guideShown; }
     std::optional<std::filesystem::path> ChooseFile(app::FileDialog kind,
                                                     const std::string& caption,
                                                     const std::string& filter) override;

@@ -638,7 +638,8 @@ TEST_F(WindowBehaviour, DoubleClickInTheSiteListPicksTheSiteForSubmission) {
 }
 
 // The handlers of every command run through the real window without a crash or a box left open,
-// whatever state they meet. Help > Contents would start a viewer.
+// whatever state they meet. Help > Contents has its own tests (it opens the help window, or a
+// viewer where a build names one).
 TEST_F(WindowBehaviour, EveryMenuCommandRunsThroughTheRealWindow) {
     folder.Write("web.lst", "");
     ui::QtMainWindow window(folder.path());

@@ -341,7 +341,7 @@ TEST_F(WindowLayout, MenuBarHoldsTheTitlesAndItemsInOrder) {
         QAction* title = titles[static_cast<qsizetype>(t)];
         SCOPED_TRACE(want.title.name.toStdString());
         EXPECT_EQ(title->objectName(), want.title.name);
-        EXPECT_EQ(title->text(), want.title.caption);
+        EXPECT_EQ(QString(title->text()).remove(u'&'), want.title.caption);
         QMenu* menu = title->menu();
         if (want.items.empty()) {
             EXPECT_EQ(menu, nullptr) << "the title is itself the command";
@@ -357,7 +357,7 @@ TEST_F(WindowLayout, MenuBarHoldsTheTitlesAndItemsInOrder) {
             EXPECT_EQ(item->objectName(), want.items[i].name);
             EXPECT_EQ(item->isSeparator(), want.items[i].caption.isEmpty());
             if (!item->isSeparator()) {
-                EXPECT_EQ(item->text(), want.items[i].caption);
+                EXPECT_EQ(QString(item->text()).remove(u'&'), want.items[i].caption);
             }
         }
     }
