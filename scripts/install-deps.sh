@@ -16,6 +16,8 @@ packages=(
     xvfb xauth                                 # headless display for screenshots
     dpkg-dev file groff-base gzip              # the Debian package: dpkg-shlibdeps, its checks
     desktop-file-utils appstream lintian       # validators of the desktop entry, metadata, package
+    g++-mingw-w64-x86-64 googletest            # the Windows cross build and its GoogleTest sources
+    wine64 util-linux                          # its tests run under Wine (flock starts Wine's server once)
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the layers and the formatting of the sources, then builds everything and runs every
 # test headless: unit, window and fault tests, a short run of the benchmarks against their peers,
-# a bounded run of each fuzz target, and the whole suite again under the sanitizers.
+# a bounded run of each fuzz target, the whole suite again under the sanitizers, and then the
+# Qt-free layers cross-built for Windows with their tests run under Wine, and the Windows zip.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/scripts/install-deps.sh"
@@ -27,4 +28,16 @@ fi
 if [ -x "$top/scripts/sanitize.sh" ]; then
     "$top/scripts/sanitize.sh"
 fi
+# Windows: every layer below the window, its tests and pregonix-cli.exe, built with MinGW-w64
+# and run under Wine in a prefix of the build folder's own; then the zip users download, whose
+# program must write the same bytes as the native one.
+"$top/scripts/windows-sources.sh" >/dev/null
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+ctest --preset windows
+zip="$("$top/scripts/windows-zip.sh")"
+"$top/tests/windows/zip_round_trip.sh" "$zip" "$top/build/debug/src/cli/pregonix-cli" \
+    "$top/build/windows/wine-run"
+# Wine's server would otherwise linger for a minute after the last test.
+WINEPREFIX="$top/build/windows/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
 echo "All tests passed."

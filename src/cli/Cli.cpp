@@ -36,6 +36,9 @@ int RunCli(const std::vector<std::string>& arguments, std::istream& in, std::ost
         "finds an error. Nothing is written "
         "unless the exit code is 0.",
         "pregonix-cli");
+    // Options are spelled with dashes everywhere: on Windows CLI11 would also take "/x" for an
+    // option, and a path such as /tmp/w.zip would no longer reach its command.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", kVersion);
     app.add_option("--folder", context.folderArgument,
                    "The data folder (the current folder by default)");

@@ -12,7 +12,7 @@
 namespace pregonix::cli {
 
 store::Folder Context::Folder() const {
-    const std::filesystem::path folder(folderArgument);
+    const std::filesystem::path folder = PathOfArgument(folderArgument);
     std::error_code ec;
     const auto status = std::filesystem::status(folder, ec);
     if (!std::filesystem::exists(status)) {

@@ -7,13 +7,19 @@ namespace pregonix::cli {
 
 namespace {
 
-#ifdef _WIN32
-constexpr std::string_view kLineEnd = "\r\n";
-#else
+// One line end on every platform, so a script's output is the same wherever it runs; --raw
+// gives the stored CR LF bytes unchanged.
 constexpr std::string_view kLineEnd = "\n";
-#endif
 
 }  // namespace
+
+std::filesystem::path PathOfArgument(const std::string& utf8) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return std::filesystem::path(utf8);
+#endif
+}
 
 std::string FromUtf8(std::string_view utf8, std::string_view what) {
     std::string out;

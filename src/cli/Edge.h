@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,10 +12,14 @@ namespace pregonix::cli {
 // holds a character Windows-1252 has no byte for, naming `what` and the character's position.
 std::string FromUtf8(std::string_view utf8, std::string_view what);
 
+// The file or folder a UTF-8 argument names. (Windows would read a narrow string in the ANSI
+// code page, so "é" or "€" in a name would name another file.)
+std::filesystem::path PathOfArgument(const std::string& utf8);
+
 // The UTF-8 text of stored Windows-1252 bytes.
 std::string ToUtf8(std::string_view cp1252);
 
-// Stored text for showing: UTF-8, with each CR LF as the platform's line end.
+// Stored text for showing: UTF-8, with each CR LF as a line feed.
 std::string ForOutput(std::string_view cp1252);
 
 // A field's value as the window would hold it: every line break a CR LF. A one-line field

@@ -28,11 +28,12 @@ std::string Subject(const app::PadFinding& finding) {
 }
 
 std::string ReadNamedPadFile(const std::string& file) {
+    const std::filesystem::path path = PathOfArgument(file);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    if (!std::filesystem::is_regular_file(path, ec)) {
         throw CliError(ExitCode::Missing, file + " is not a file");
     }
-    return app::ReadPadFile(file);
+    return app::ReadPadFile(path);
 }
 
 app::PadImport ImportOf(const std::string& bytes, const std::string& file) {
@@ -187,7 +188,7 @@ void AddExport(CLI::App& pad, Context& context) {
         const std::string bytes = app::ExportPad(texts, kept);
         PrintFindings(context, context.err, app::CheckPadFile(bytes, pad::PadVersion::V311));
         if (args->output.empty()) return context.Print(bytes);
-        store::ReplaceOutsideFile(args->output, bytes);
+        store::ReplaceOutsideFile(PathOfArgument(args->output), bytes);
     });
 }
 

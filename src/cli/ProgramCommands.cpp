@@ -232,7 +232,7 @@ void AddSizes(CLI::App& app, Context& context) {
     command->add_option("FILE", args->file, "The release file")->required();
     command->callback([&context, args] {
         const store::Folder folder = context.Folder();
-        const std::filesystem::path release(args->file);
+        const std::filesystem::path release = PathOfArgument(args->file);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(release, ec)) {
             throw CliError(ExitCode::Missing, args->file + " is not a file");

@@ -105,7 +105,7 @@ std::string ReadInput(const Context& context, const std::string& source) {
     if (source == "-") {
         return std::string(std::istreambuf_iterator<char>(context.in), {});
     }
-    std::ifstream file(source, std::ios::binary);
+    std::ifstream file(PathOfArgument(source), std::ios::binary);
     if (!file) throw CliError(ExitCode::Missing, source + " cannot be opened");
     std::ostringstream bytes;
     bytes << file.rdbuf();

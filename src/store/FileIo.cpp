@@ -10,7 +10,8 @@
 #include "store/FileError.h"
 
 #ifdef _WIN32
-#include <fstream>
+#include "store/FileNames.h"
+#include "store/WindowsError.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -164,6 +165,9 @@ std::filesystem::path PathOf(const Folder& folder, std::string_view name) {
         Fail(name, "is not a valid file name");
     }
 #ifdef _WIN32
+    // Windows gives some names another meaning (a device, a stream, a name it silently cuts
+    // short): refused here as the program's own names are refused everywhere.
+    CheckFileName(name);
     std::wstring wide;
     for (const char ch : name)
         wide.push_back(static_cast<wchar_t>(Cp1252ToUnicode(static_cast<unsigned char>(ch))));
@@ -285,50 +289,203 @@ void AppendToFile(const Folder& folder, std::string_view name, std::string_view 
     if (const int closeErr = fd.Close()) Fail(name, closeErr);
 }
 
-#else  // Windows: the same contract on the standard library.
+#else  // Windows: the same contract on the Win32 file API.
+
+namespace {
+
+[[noreturn]] void FailWindows(std::string_view name, DWORD error) {
+    Fail(name, WindowsErrorText(error));
+}
+
+bool IsReadOnly(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Another program's brief hold on a file (a virus scanner or indexer opening what was just
+// written) is waited out the way Windows' own tools do, with a few short retries, before the
+// user is told. Access is denied for good, not for a moment, to a read-only file or a folder.
+// Returns the last error, 0 once `attempt` succeeds.
+template <typename Attempt>
+DWORD RetryWhileShared(const std::filesystem::path& path, Attempt attempt) {
+    static constexpr DWORD kPausesMs[] = {1, 10, 50, 100, 250, 500};
+    DWORD error = attempt();
+    for (const DWORD pause : kPausesMs) {
+        if (error == 0 || !IsPassingSharingError(error)) break;
+        if (error == ERROR_ACCESS_DENIED && (IsReadOnly(path) || IsFolder(path))) break;
+        ::Sleep(pause);
+        error = attempt();
+    }
+    return error;
+}
+
+// Opens a file that others may go on reading and writing (the program never locks its data
+// files against the user's other tools) and insists on a file on disk: a device name, a pipe
+// or a folder is refused. `extraFlags` may add FILE_FLAG_OPEN_REPARSE_POINT, so that a link
+// is opened itself and not followed.
+Handle OpenRegular(const std::filesystem::path& path, std::string_view name, DWORD access,
+                   DWORD disposition, DWORD extraFlags = 0) {
+    Handle file(INVALID_HANDLE_VALUE);
+    const DWORD error = RetryWhileShared(path, [&]() -> DWORD {
+        file = Handle(::CreateFileW(path.c_str(), access,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    disposition, FILE_ATTRIBUTE_NORMAL | extraFlags, nullptr));
+        return file.valid() ? 0 : ::GetLastError();
+    });
+    if (error != 0) {
+        if (error == ERROR_ACCESS_DENIED && IsFolder(path)) Fail(name, "is not a regular file");
+        if (error == ERROR_ACCESS_DENIED && IsReadOnly(path) && (access & GENERIC_WRITE)) {
+            Fail(name, "is read-only");
+        }
+        FailWindows(name, error);
+    }
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK) Fail(name, "is not a regular file");
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file.get(), &info)) FailWindows(name, ::GetLastError());
+    if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+        Fail(name, "is not a regular file");
+    }
+    return file;
+}
+
+std::uint64_t LengthOf(const Handle& file, std::string_view name) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size)) FailWindows(name, ::GetLastError());
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void SeekTo(const Handle& file, std::string_view name, std::uint64_t offset) {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN)) {
+        FailWindows(name, ::GetLastError());
+    }
+}
+
+std::string ReadUpTo(const Handle& file, std::string_view name, std::size_t count) {
+    std::string out(count, '\0');
+    std::size_t done = 0;
+    while (done < count) {
+        const auto want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), out.data() + done, want, &got, nullptr)) {
+            FailWindows(name, ::GetLastError());
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    out.resize(done);
+    return out;
+}
+
+// Injected faults carry an errno, real ones a Windows code; both end as a reason text.
+struct WriteFault {
+    int injected = 0;
+    DWORD system = 0;
+    explicit operator bool() const { return injected != 0 || system != 0; }
+    std::string Reason() const {
+        return injected != 0 ? pregonix::store::Reason(injected) : WindowsErrorText(system);
+    }
+};
+
+WriteFault WriteChunk(const Handle& file, const char* data, std::size_t size) {
+    DWORD written = 0;
+    if (!::WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr)) {
+        return {0, ::GetLastError()};
+    }
+    // A short write without an error is a full disk on Windows.
+    if (written != size) return {0, ERROR_DISK_FULL};
+    return {};
+}
+
+WriteFault WriteAll(const Handle& file, std::string_view bytes, faults::Step step,
+                    const std::filesystem::path& path) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t want = std::min(kChunk, bytes.size() - done);
+        if (const auto fault = faults::Check(step, path)) {
+            const std::size_t part = std::min(fault->bytesBefore, want);
+            if (part > 0) {
+                if (const WriteFault failed = WriteChunk(file, bytes.data() + done, part)) {
+                    return failed;
+                }
+            }
+            return {fault->error, 0};
+        }
+        if (const WriteFault failed = WriteChunk(file, bytes.data() + done, want)) return failed;
+        done += want;
+    }
+    return {};
+}
+
+// Moves the written temporary file over the target with write-through, so the new name is on
+// disk when the call returns: one rename, so the target is the old file or the new one, never
+// neither. What the user set on the old file (hidden, archive) is given to the new one first, as
+// a save should keep it. (ReplaceFileW would keep more, the access rules and creation time too,
+// but it is not one rename, and where it fails half-way it leaves files of its own behind.)
+// 0, or the system's error.
+DWORD PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD old = ::GetFileAttributesW(target.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES && (old & kKept)) {
+        ::SetFileAttributesW(temp.c_str(), old & kKept);
+    }
+    if (::MoveFileExW(temp.c_str(), target.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return 0;
+    }
+    return ::GetLastError();
+}
+
+WriteFault Flush(const Handle& file, const std::filesystem::path& path) {
+    if (const auto fault = faults::Check(faults::Step::Flush, path)) return {fault->error, 0};
+    if (!::FlushFileBuffers(file.get())) return {0, ::GetLastError()};
+    return {};
+}
+
+}  // namespace
 
 std::uint64_t FileLength(const Folder& folder, std::string_view name) {
-    const auto path = PathOf(folder, name);
-    RejectNonRegular(path, name);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) Fail(name, ec.message());
-    return size;
+    const Handle file = OpenRegular(PathOf(folder, name), name, GENERIC_READ, OPEN_EXISTING);
+    return LengthOf(file, name);
 }
 
 std::string ReadFileBytes(const Folder& folder, std::string_view name) {
-    const auto length = FileLength(folder, name);
-    if (length > kMaxReadableBytes) Fail(name, "is too large to read");
-    return ReadFilePrefix(folder, name, static_cast<std::size_t>(length)).bytes;
+    const Handle file = OpenRegular(PathOf(folder, name), name, GENERIC_READ, OPEN_EXISTING);
+    const std::uint64_t length = LengthOf(file, name);
+    if (length > kMaxReadableBytes) {
+        Fail(name, "is too large to read (" + std::to_string(length) + " bytes)");
+    }
+    return ReadUpTo(file, name, static_cast<std::size_t>(length));
 }
 
 FilePrefix ReadFilePrefix(const Folder& folder, std::string_view name, std::size_t count) {
+    const Handle file = OpenRegular(PathOf(folder, name), name, GENERIC_READ, OPEN_EXISTING);
     FilePrefix out;
-    out.length = FileLength(folder, name);
-    std::ifstream in(PathOf(folder, name), std::ios::binary);
-    if (!in) Fail(name, "cannot be opened");
-    out.bytes.resize(count);
-    in.read(out.bytes.data(), static_cast<std::streamsize>(count));
-    out.bytes.resize(static_cast<std::size_t>(in.gcount()));
+    out.length = LengthOf(file, name);
+    out.bytes = ReadUpTo(file, name, count);
     return out;
 }
 
 std::string ReadFileTail(const Folder& folder, std::string_view name, std::size_t count) {
-    const auto length = FileLength(folder, name);
-    const auto start = length > count ? length - count : 0;
-    std::ifstream in(PathOf(folder, name), std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(start));
-    std::string out(static_cast<std::size_t>(length - start), '\0');
-    in.read(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!in) Fail(name, "cannot be read");
-    return out;
+    const Handle file = OpenRegular(PathOf(folder, name), name, GENERIC_READ, OPEN_EXISTING);
+    const std::uint64_t length = LengthOf(file, name);
+    const std::uint64_t start = length > count ? length - count : 0;
+    SeekTo(file, name, start);
+    return ReadUpTo(file, name, static_cast<std::size_t>(length - start));
 }
 
 void EnsureFileExists(const Folder& folder, std::string_view name) {
     const auto path = PathOf(folder, name);
     RejectNonRegular(path, name);
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) Fail(name, "cannot be created");
+    Handle file = OpenRegular(path, name, FILE_APPEND_DATA, OPEN_ALWAYS);
+    if (const DWORD error = file.Close()) FailWindows(name, error);
 }
 
 void ReplaceFile(const Folder& folder, std::string_view name, std::string_view bytes,
@@ -336,38 +493,77 @@ void ReplaceFile(const Folder& folder, std::string_view name, std::string_view b
     const auto target = PathOf(folder, name);
     const auto temp = PathOf(folder, tempName);
     RejectNonRegular(target, name);
-    RejectNonRegularTemp(temp, tempName);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temp);
-            Fail(name, "its temporary copy " + std::string(tempName) + " cannot be written");
-        }
+    // Windows refuses to replace a read-only file: say so at once rather than after the copy.
+    if (IsReadOnly(target)) Fail(name, "is read-only");
+
+    const auto failTemp = [&](const std::string& reason) {
+        Fail(name,
+             "its temporary copy " + std::string(tempName) + " cannot be created (" + reason + ")");
+    };
+    try {
+        RejectNonRegularTemp(temp, tempName);
+    } catch (const FileError& error) {
+        failTemp(error.reason());
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);  // MoveFileEx with MOVEFILE_REPLACE_EXISTING
-    if (ec) {
-        std::filesystem::remove(temp);
-        Fail(name, ec.message());
+    if (const auto fault = faults::Check(faults::Step::CreateTemp, temp))
+        failTemp(Reason(fault->error));
+    // A temporary file left by an earlier, interrupted run is discarded; a link under its name
+    // is opened itself, never followed, and then refused.
+    Handle file = [&]() -> Handle {
+        try {
+            return OpenRegular(temp, tempName, GENERIC_WRITE, CREATE_ALWAYS,
+                               FILE_FLAG_OPEN_REPARSE_POINT);
+        } catch (const FileError& error) {
+            failTemp(error.reason());
+            throw;
+        }
+    }();
+
+    const auto discard = [&](const std::string& reason) {
+        file.Close();
+        ::DeleteFileW(temp.c_str());
+        Fail(name, reason);
+    };
+    if (const WriteFault fault = WriteAll(file, bytes, faults::Step::Write, temp)) {
+        discard(fault.Reason());
+    }
+    if (const WriteFault fault = Flush(file, temp)) discard(fault.Reason());
+    if (const DWORD error = file.Close()) discard(WindowsErrorText(error));
+    if (const auto fault = faults::Check(faults::Step::Rename, target)) {
+        ::DeleteFileW(temp.c_str());
+        Fail(name, fault->error);
+    }
+    const DWORD error = RetryWhileShared(target, [&]() { return PutInPlace(temp, target); });
+    if (error != 0) {
+        ::DeleteFileW(temp.c_str());
+        if (error == ERROR_ACCESS_DENIED && IsReadOnly(target)) Fail(name, "is read-only");
+        // A file another program holds open without sharing its deletion cannot be replaced on
+        // Windows; the system reports that as access denied or as a file it cannot remove.
+        if (IsPassingSharingError(error)) FailWindows(name, ERROR_SHARING_VIOLATION);
+        FailWindows(name, error);
     }
 }
 
 void AppendToFile(const Folder& folder, std::string_view name, std::string_view bytes) {
     const auto path = PathOf(folder, name);
     RejectNonRegular(path, name);
-    std::error_code ec;
-    const auto before = std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0;
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-        out.close();
-        std::filesystem::resize_file(path, before, ec);
-        Fail(name, "cannot be written");
+    if (IsReadOnly(path)) Fail(name, "is read-only");
+    Handle file = OpenRegular(path, name, GENERIC_WRITE, OPEN_ALWAYS);
+    const std::uint64_t before = LengthOf(file, name);
+    SeekTo(file, name, before);
+    WriteFault fault = WriteAll(file, bytes, faults::Step::Append, path);
+    if (!fault) fault = Flush(file, path);
+    if (fault) {
+        // Never leave part of the new text behind.
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(before);
+        if (::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) && ::SetEndOfFile(file.get())) {
+            ::FlushFileBuffers(file.get());
+        }
+        file.Close();
+        Fail(name, fault.Reason());
     }
+    if (const DWORD error = file.Close()) FailWindows(name, error);
 }
 
 #endif

@@ -10,7 +10,8 @@
 #ifdef _WIN32
 #include <process.h>
 
-#include <fstream>
+#include "store/Descriptor.h"
+#include "store/WindowsError.h"
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -44,10 +45,11 @@ FolderKind KindOf(const Folder& folder) {
 void CheckWritableFolder(const Folder& folder) {
     const std::filesystem::path probe = ProbePath(folder);
 #ifdef _WIN32
-    {
-        std::ofstream file(probe, std::ios::binary | std::ios::trunc);
-        if (!file) throw FileError(folder.string(), "no file can be made in it");
-    }
+    // Gone again as soon as it is closed, even if the program is stopped in between.
+    Handle file(::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!file.valid()) throw FileError(folder.string(), WindowsErrorText(::GetLastError()));
+    file.Close();
 #else
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {

@@ -8,6 +8,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <optional>
+
+#include "store/Descriptor.h"
+#include "store/WindowsError.h"
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -87,35 +92,9 @@ bool StillNamed(const Descriptor& fd, const std::filesystem::path& path) {
 
 #else
 
-// The system's own words for the error, in the ANSI code page (Windows-1252 where the program
-// is used, like all its texts).
 [[noreturn]] void Fail(DWORD error) {
-    char text[512];
-    DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                    nullptr, error, 0, text, sizeof text, nullptr);
-    while (length > 0 &&
-           (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == '.')) {
-        --length;
-    }
-    if (length == 0) Fail("system error " + std::to_string(error));
-    Fail(std::string(text, length));
+    Fail(WindowsErrorText(error));
 }
-
-// Owns one handle until it is handed to the lock.
-class Handle {
-  public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-    }
-    HANDLE get() const { return handle_; }
-    HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
-
-  private:
-    HANDLE handle_;
-};
 
 #endif
 
@@ -166,27 +145,77 @@ FolderLock::FolderLock(FolderLock&& other) noexcept
 
 #else  // Windows
 
-// The lock file stays in the folder: Windows would keep a removed file that a waiter still has
-// open as "delete pending", and every writer opening the name meanwhile would fail instead of
-// waiting. A byte-range lock belongs to the handle, so a second lock in this process waits like
-// another process would; the system drops it when its holder dies.
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+Handle OnlyAPlainFile(Handle file) {
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK) Fail("is not a regular file");
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file.get(), &info)) Fail(::GetLastError());
+    if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+        Fail("is not a regular file");
+    }
+    return file;
+}
+
+// Opens the lock file, creating it when missing. Delete-on-close makes it vanish once its last
+// opener, holder or waiter, lets go, so it does not linger in the user's folder; a waiter keeps
+// it alive by having it open. A link is opened itself, never followed, and refused. Empty when
+// the file is being deleted at this moment (its last opener just closed it): the caller tries
+// again.
+std::optional<Handle> OpenLockFile(const std::filesystem::path& path) {
+    constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+    // A read-only lock file, as another user's crashed writer may leave it, is locked as it is
+    // and stays: a lock needs no write access, and the user's mark is not undone. Asked first,
+    // since an account that may write anyway would otherwise open and delete it.
+    const DWORD found = ::GetFileAttributesW(path.c_str());
+    if (found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_READONLY) &&
+        !(found & FILE_ATTRIBUTE_DIRECTORY)) {
+        Handle file(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                  kFlags, nullptr));
+        if (!file.valid()) Fail(::GetLastError());
+        return OnlyAPlainFile(std::move(file));
+    }
+    Handle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                              OPEN_ALWAYS, kFlags | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!file.valid()) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_ACCESS_DENIED) Fail(error);
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            // Nothing there, yet it cannot be made: the folder is closed to us.
+            if (::GetLastError() == ERROR_FILE_NOT_FOUND) Fail(error);
+            return std::nullopt;
+        }
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail("is not a regular file");
+        // Being deleted by its last opener at this moment, or just marked read-only: either
+        // way the next try sees it as it now is.
+        return std::nullopt;
+    }
+    return OnlyAPlainFile(std::move(file));
+}
+
+}  // namespace
+
+// A byte-range lock over the whole file belongs to the handle, so a second lock in this process
+// waits like another process would; the system drops it when its holder dies.
 FolderLock::FolderLock(const Folder& folder, std::chrono::milliseconds wait)
     : path_(PathOf(folder, kLockFileName)) {
-    Handle file(::CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                              nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) Fail(::GetLastError());
     const auto deadline = std::chrono::steady_clock::now() + wait;
+    std::optional<Handle> file;
     for (;;) {
-        OVERLAPPED whole{};
-        if (::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                         MAXDWORD, MAXDWORD, &whole)) {
-            handle_ = file.Release();
-            return;
+        if (!file) file = OpenLockFile(path_);
+        if (file) {
+            OVERLAPPED whole{};
+            if (::LockFileEx(file->get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                             MAXDWORD, MAXDWORD, &whole)) {
+                handle_ = file->Release();
+                return;
+            }
+            const DWORD error = ::GetLastError();
+            if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) Fail(error);
         }
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_LOCK_VIOLATION) Fail(error);
         if (std::chrono::steady_clock::now() >= deadline) throw FolderBusy();
         std::this_thread::sleep_for(kPoll);
     }

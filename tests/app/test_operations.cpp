@@ -49,14 +49,18 @@ std::string SiteListBytes(const std::vector<SiteRecord>& sites) {
 
 TEST(ProgramOperations, FilesAreListedLetterCaseIgnoredThenByBytes) {
     const TempFolder folder;
-    for (const char* name :
-         {"b_1._PI", "A_2._pi", "caf\xE9_1._PI", "c_1._Pi", "a_1._PI", "A_1._PI", "x.txt"}) {
-        folder.Write(name, "x");
-    }
-    // Upper-cased, "CAF" sorts before "C_1"; names equal but for letter case go by bytes.
-    EXPECT_EQ(ListProgramFiles(folder.path()),
-              (std::vector<std::string>{"A_1._PI", "a_1._PI", "A_2._pi", "b_1._PI", "caf\xE9_1._PI",
-                                        "c_1._Pi"}));
+    std::vector<std::string> names = {"b_1._PI", "A_2._pi", "caf\xE9_1._PI",
+                                      "c_1._Pi", "a_1._PI", "x.txt"};
+    // Upper-cased, "CAF" sorts before "C_1".
+    std::vector<std::string> listed = {"a_1._PI", "A_2._pi", "b_1._PI", "caf\xE9_1._PI", "c_1._Pi"};
+#ifndef _WIN32
+    // Names equal but for letter case go by bytes. Windows' file system ignores letter case, so
+    // there the two would be one file.
+    names.push_back("A_1._PI");
+    listed.insert(listed.begin(), "A_1._PI");
+#endif
+    for (const std::string& name : names) folder.Write(name, "x");
+    EXPECT_EQ(ListProgramFiles(folder.path()), listed);
 }
 
 TEST(ProgramOperations, SavedVersionsAreListedWithTheirStatus) {

@@ -307,6 +307,10 @@ TEST_F(CheckPastTest, EveryMatchingEntryGetsAHistoryAndShortBasesAreSkipped) {
 }
 
 TEST_F(CheckPastTest, EntriesThatCannotNameAHistoryAreSkipped) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names cannot hold | or :, so no program file there leads to a "
+                    "history name that cannot be made";
+#endif
     AddProgramFile("Widget_1.1._PI");
     AddProgramFile("Widget_1|1._PI");  // a valid name here, but not for a history file
     LoadWidget("1.2");
@@ -332,6 +336,10 @@ TEST_F(CheckPastTest, EntriesThatCannotNameAHistoryAreSkipped) {
 }
 
 TEST_F(CheckPastTest, EntriesDifferingOnlyInCaseReportTheirHistoryEachTime) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows' file system ignores letter case: Widget_1.1._PI and widget_1.1._PI "
+                    "are one file there";
+#endif
     AddProgramFile("Widget_1.1._PI");
     AddProgramFile("widget_1.1._PI");
     LoadWidget("1.2");

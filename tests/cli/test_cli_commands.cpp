@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "AppWorld.h"
 #include "CliTesting.h"
@@ -47,10 +49,14 @@ void WriteFixture(const fs::path& folder) {
                        app::Outcome::Success, {2000, 2, 1});
 }
 
+// Byte by byte: MinGW's copy_file refuses to overwrite a file even when told to.
 void CopyFolder(const fs::path& from, const fs::path& to) {
     for (const auto& entry : fs::directory_iterator(from)) {
-        fs::copy_file(entry.path(), to / entry.path().filename(),
-                      fs::copy_options::overwrite_existing);
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::ofstream out(to / entry.path().filename(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!in || !out) ADD_FAILURE() << "cannot copy " << entry.path();
     }
 }
 

@@ -1,46 +1,34 @@
 // pregonix-cli as scripts run it: separate processes, many at once, on one folder.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "TempFolder.h"
 #include "app/ProgramOperations.h"
 #include "app/SiteOperations.h"
 #include "store/FolderLock.h"
 #include "store/LineFile.h"
 
-extern char** environ;
-
 namespace pregonix::testing {
 namespace {
 
-// Starts pregonix-cli on the folder without waiting for it.
-pid_t Start(const std::filesystem::path& folder, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {PREGONIX_CLI, "--folder", folder.string()});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, PREGONIX_CLI, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(failed, 0) << PREGONIX_CLI;
-    return pid;
+// Starts pregonix-cli on the folder without waiting for it; what it prints is not looked at.
+ChildProcess Start(const std::filesystem::path& folder, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--folder", Utf8Of(folder)});
+    ChildOptions options;
+    options.output = Output::Discard;
+    return ChildProcess(PREGONIX_CLI, arguments, options);
 }
 
-int ExitCodeOf(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+// The exit code of a program that ended by itself, -1 for one that did not.
+int ExitCodeOf(ChildProcess&& child) {
+    const Ending ending = child.Wait();
+    return ending.killed || ending.signal != 0 ? -1 : ending.exitCode;
 }
 
 void SaveWidget(const std::filesystem::path& folder) {
@@ -52,13 +40,13 @@ void SaveWidget(const std::filesystem::path& folder) {
 
 TEST(CliProcesses, TwentySiteAddsAtOnceLeaveTwentySites) {
     const TempFolder folder;
-    std::vector<pid_t> started;
+    std::vector<ChildProcess> started;
     for (int i = 0; i < 20; ++i) {
         started.push_back(Start(
             folder.path(), {"sites", "add", "web", "http://site" + std::to_string(i) + ".example/",
                             "Site " + std::to_string(i)}));
     }
-    for (const pid_t pid : started) EXPECT_EQ(ExitCodeOf(pid), 0);
+    for (ChildProcess& child : started) EXPECT_EQ(ExitCodeOf(std::move(child)), 0);
     std::set<std::string> urls;
     for (const auto& site : app::ListSites(folder.path(), app::SiteList::Web)) {
         urls.insert(site.tech);
@@ -74,13 +62,13 @@ TEST(CliProcesses, FiftyRecordsAtOnceLeaveFiftyWholeLines) {
         app::AddSite(folder.path(), app::SiteList::Web,
                      {"http://site" + std::to_string(i) + ".example/", "S"});
     }
-    std::vector<pid_t> started;
+    std::vector<ChildProcess> started;
     for (int i = 0; i < 50; ++i) {
         started.push_back(Start(folder.path(), {"record", "Widget", "1.2", "web",
                                                 "http://site" + std::to_string(i) + ".example/",
                                                 "ok", "--date", "2000-03-01"}));
     }
-    for (const pid_t pid : started) EXPECT_EQ(ExitCodeOf(pid), 0);
+    for (ChildProcess& child : started) EXPECT_EQ(ExitCodeOf(std::move(child)), 0);
     const std::string history = folder.Read("Widget 1.2.hst");
     std::set<std::string> lines;
     for (const std::string& field : store::ReadAllFields(history)) lines.insert(field);
@@ -107,6 +95,38 @@ TEST(CliProcesses, ExitCodesReachTheShell) {
     EXPECT_EQ(ExitCodeOf(Start(folder.path(), {"publish"})), 64);
     EXPECT_EQ(ExitCodeOf(Start(folder.path(), {"show", "Widget", "1.2"})), 66);
     EXPECT_EQ(ExitCodeOf(Start(folder.path() / "missing", {"programs"})), 66);
+}
+
+// What a script passes reaches the program as it was given, on Windows too, where a child gets
+// one command line to split again: spaces, quotes, backslashes before a quote and at the end,
+// and letters outside ASCII, in the folder's name as in the texts.
+TEST(CliProcesses, ArgumentsArriveAsGiven) {
+    const TempFolder top;
+    const std::filesystem::path folder = top.path() / PathOfUtf8("My sites \u00E9\u20AC");
+    std::filesystem::create_directory(folder);
+    struct Case {
+        const char* argument;  // UTF-8
+        const char* stored;    // Windows-1252
+    };
+    const Case kCases[] = {
+        {"two  words", "two  words"},
+        {"say \"hi\"", "say \"hi\""},
+        {"\"", "\""},
+        {"ends in a backslash\\", "ends in a backslash\\"},
+        {"two\\\\ before \\\\\"a quote", "two\\\\ before \\\\\"a quote"},
+        {"\\\\server\\share", "\\\\server\\share"},
+        {"Caf\u00E9 \u20AC5",
+         "Caf\xE9 \x80"
+         "5"},
+    };
+    std::vector<store::SiteRecord> expected;
+    for (const Case& c : kCases) {
+        const std::string url = "http://site" + std::to_string(expected.size()) + ".example/";
+        EXPECT_EQ(ExitCodeOf(Start(folder, {"sites", "add", "web", url, c.argument})), 0)
+            << c.argument;
+        expected.push_back({url, c.stored});
+    }
+    EXPECT_EQ(app::ListSites(folder, app::SiteList::Web), expected);
 }
 
 }  // namespace

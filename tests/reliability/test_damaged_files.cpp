@@ -3,18 +3,22 @@
 // nothing is written back that the user did not ask for.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <system_error>
+#include <vector>
 
 #include "AppWorld.h"
 #include "FakeWindow.h"
 #include "TempFolder.h"
 #include "app/WindowController.h"
 #include "store/ProgramRecord.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace pregonix::testing {
 namespace {
@@ -72,6 +76,34 @@ TEST(DamagedFiles, CompanyFileVariants) {
 // Something other than a regular file where company.dat should be.
 enum class Intruder { Directory, Fifo, DanglingLink, SparseHuge };
 
+// Whether this system lets a test make a symbolic link: Windows allows it only with a
+// privilege (or developer mode), which Wine does not offer at all.
+bool LinksCanBeMade() {
+#ifdef _WIN32
+    const TempFolder probe;
+    std::error_code error;
+    std::filesystem::create_symlink(probe.path() / "x", probe.path() / "link", error);
+    return !error;
+#else
+    return true;
+#endif
+}
+
+// Those of `kinds` this system can plant. Windows keeps no named pipes among the files (its
+// pipes live under \\.\pipe\), so a directory stands for the entry that is not a file; links
+// only where they can be made.
+std::vector<Intruder> Plantable(std::initializer_list<Intruder> kinds) {
+    std::vector<Intruder> out;
+    for (const Intruder kind : kinds) {
+#ifdef _WIN32
+        if (kind == Intruder::Fifo) continue;
+#endif
+        if (kind == Intruder::DanglingLink && !LinksCanBeMade()) continue;
+        out.push_back(kind);
+    }
+    return out;
+}
+
 void Plant(const TempFolder& folder, const std::string& name, Intruder kind) {
     const auto path = folder.path() / name;
     switch (kind) {
@@ -79,24 +111,26 @@ void Plant(const TempFolder& folder, const std::string& name, Intruder kind) {
             std::filesystem::create_directory(path);
             break;
         case Intruder::Fifo:
+#ifdef _WIN32
+            FAIL() << "no named pipes among the files on Windows";
+#else
             ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+#endif
             break;
         case Intruder::DanglingLink:
             std::filesystem::create_symlink(folder.path() / "nowhere/x", path);
             break;
-        case Intruder::SparseHuge: {
-            const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0666);
-            ASSERT_GE(fd, 0);
-            ASSERT_EQ(::ftruncate(fd, 5LL * 1024 * 1024 * 1024), 0);
-            ::close(fd);
+        case Intruder::SparseHuge:
+            std::ofstream(path, std::ios::binary).close();
+            // Sparse on Linux; NTFS extends it without writing the zeros.
+            std::filesystem::resize_file(path, 5ULL * 1024 * 1024 * 1024);
             break;
-        }
     }
 }
 
 TEST(DamagedFiles, NoRegularCompanyFileGivesAMessageNotAHang) {
-    for (const Intruder kind :
-         {Intruder::Directory, Intruder::Fifo, Intruder::DanglingLink, Intruder::SparseHuge}) {
+    for (const Intruder kind : Plantable(
+             {Intruder::Directory, Intruder::Fifo, Intruder::DanglingLink, Intruder::SparseHuge})) {
         TempFolder folder;
         Plant(folder, "company.dat", kind);
         const std::string before = folder.Listing();
@@ -111,6 +145,9 @@ TEST(DamagedFiles, NoRegularCompanyFileGivesAMessageNotAHang) {
 }
 
 TEST(DamagedFiles, SymlinkedCompanyFileIsReadAndItsTargetNeverDeleted) {
+    if (!LinksCanBeMade())
+        GTEST_SKIP() << "this system does not let a test make a symbolic link (Windows wants a "
+                        "privilege or developer mode for it, Wine cannot make one)";
     TempFolder folder;
     folder.Write("real.dat", "N\r\nA1\r\nA2\r\nP\r\nF\r\nU\r\nC\r\nE\r\n");
     std::filesystem::create_symlink(folder.path() / "real.dat", folder.path() / "company.dat");
@@ -125,7 +162,8 @@ TEST(DamagedFiles, SymlinkedCompanyFileIsReadAndItsTargetNeverDeleted) {
 }
 
 TEST(DamagedFiles, ProgramFileThatIsNotARegularFile) {
-    for (const Intruder kind : {Intruder::Directory, Intruder::Fifo, Intruder::SparseHuge}) {
+    for (const Intruder kind :
+         Plantable({Intruder::Directory, Intruder::Fifo, Intruder::SparseHuge})) {
         TempFolder folder;
         FakeWindow window;
         app::WindowController app(window, folder.path());
@@ -190,8 +228,8 @@ TEST(DamagedFiles, SiteListHistoryAndNotesThatAreNotPlainFiles) {
         {"notes.txt", [](app::WindowController& a, FakeWindow&) { a.OpenNotes(); }},
     };
     for (const Target& target : targets) {
-        for (const Intruder kind :
-             {Intruder::Directory, Intruder::Fifo, Intruder::DanglingLink, Intruder::SparseHuge}) {
+        for (const Intruder kind : Plantable({Intruder::Directory, Intruder::Fifo,
+                                              Intruder::DanglingLink, Intruder::SparseHuge})) {
             SCOPED_TRACE(std::string(target.file) + " kind " +
                          std::to_string(static_cast<int>(kind)));
             TempFolder folder;

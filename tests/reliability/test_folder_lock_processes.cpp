@@ -1,22 +1,15 @@
 // The folder lock between processes, as the window and the command line meet it: a killed
 // holder frees the folder at once, a window command waits for another writer and then writes,
 // gives up with one failure box and changes nothing when the other writer stays, never keeps
-// the folder locked while it asks the user, and many writers at once lose nothing.
+// the folder locked while it asks the user, and many writers at once lose nothing. The other
+// writers are this test executable again, started in a child role (no fork on Windows).
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <ostream>
 #include <stdexcept>
@@ -27,6 +20,7 @@
 
 #include "AppTest.h"
 #include "AppWorld.h"
+#include "ChildProcess.h"
 #include "FakeWindow.h"
 #include "TempFolder.h"
 #include "app/HistoryOperations.h"
@@ -48,135 +42,111 @@ using app::Field;
 // The children of the crowd test queue up behind each other; their wait is no subject here.
 constexpr std::chrono::milliseconds kPatient = 60s;
 
-// Both ends of a pipe, for one-byte signals between a parent and its children.
-class Pipe {
-  public:
-    Pipe() {
-        if (::pipe(fds_) != 0)
-            throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-    ~Pipe() {
-        CloseRead();
-        CloseWrite();
-    }
-    void CloseRead() { Close(fds_[0]); }
-    void CloseWrite() { Close(fds_[1]); }
-    void Signal() {
-        const char byte = 1;
-        while (::write(fds_[1], &byte, 1) != 1) {
-            if (errno != EINTR)
-                throw std::runtime_error(std::string("write: ") + std::strerror(errno));
-        }
-    }
-    // Blocks for one signal; false when every writer closed its end without one.
-    bool Await() {
-        char byte = 0;
-        for (;;) {
-            const ssize_t n = ::read(fds_[0], &byte, 1);
-            if (n == 1) return true;
-            if (n == 0) return false;
-            if (errno != EINTR)
-                throw std::runtime_error(std::string("read: ") + std::strerror(errno));
-        }
-    }
+// The child roles below, each a test that does nothing unless it runs in a child.
+constexpr const char* kHoldingChild = "FolderLockProcesses.HoldingChild";
+constexpr const char* kCrowdChild = "FolderLockProcesses.CrowdChild";
 
-  private:
-    static void Close(int& fd) {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-    int fds_[2] = {-1, -1};
-};
-
-// Runs `body` in a child process, which leaves with _exit: nothing of the test framework runs
-// there. The parent sees a throw as exit status 3, its message on standard error.
-pid_t Fork(const std::function<void()>& body) {
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    int status = 0;
-    try {
-        body();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "child %d: %s\n", static_cast<int>(::getpid()), error.what());
-        status = 3;
-    } catch (...) {
-        std::fprintf(stderr, "child %d: an unknown exception\n", static_cast<int>(::getpid()));
-        status = 3;
-    }
-    ::_exit(status);
+fs::path FolderOfChild() {
+    return PathOfUtf8(EnvironmentValue("PREGONIX_TEST_FOLDER"));
 }
 
-// Reaps the child; a failure unless it ran to its end.
-::testing::AssertionResult RanToItsEnd(pid_t pid) {
-    if (pid < 0) return ::testing::AssertionFailure() << "fork failed";
-    int status = 0;
-    while (::waitpid(pid, &status, 0) != pid) {
-        if (errno != EINTR)
-            return ::testing::AssertionFailure() << "waitpid: " << std::strerror(errno);
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ::testing::AssertionSuccess();
-    if (WIFEXITED(status)) {
-        return ::testing::AssertionFailure()
-               << "child " << pid << " exited with " << WEXITSTATUS(status);
-    }
-    return ::testing::AssertionFailure()
-           << "child " << pid << " died of signal " << WTERMSIG(status);
+// A child's one-way signal to its parent: a file that appears.
+void Mark(const std::string& marker) {
+    std::ofstream out(PathOfUtf8(marker));
+    if (!out.put('1')) throw std::runtime_error("cannot write the marker " + marker);
 }
 
-// Another writer: a child process that takes the folder lock, says so, and holds it while it
-// runs `whileHeld`; by default until the parent calls Release().
+// Waits for the child to make `marker`; false when it ended first.
+bool Marked(ChildProcess& child, const fs::path& marker) {
+    while (!fs::exists(marker)) {
+        if (child.Poll()) return fs::exists(marker);
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// The parent's signal to its children: it closes their standard input.
+bool AwaitParent() {
+    return std::getchar() == EOF;
+}
+
+std::string LogOf(const fs::path& log) {
+    std::ifstream in(log, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Waits for the child; a failure, with what it reported, unless it ran to its end.
+::testing::AssertionResult RanToItsEnd(ChildProcess& child, const fs::path& log) {
+    const Ending ending = child.Wait();
+    if (ending.ExitedWith(0)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the child ended with " << ending << ":\n"
+                                         << LogOf(log);
+}
+
+// The other writer's role: takes the lock, says so, and holds it until the parent lets go or,
+// given a marker, for a moment before it writes the marker.
+TEST(FolderLockProcesses, HoldingChild) {
+    if (!IsChildRun()) return;
+    const store::FolderLock lock(FolderOfChild());
+    Mark(EnvironmentValue("PREGONIX_TEST_HELD"));
+    const std::string lettingGo = EnvironmentValue("PREGONIX_TEST_LETTING_GO");
+    if (lettingGo.empty()) {
+        EXPECT_TRUE(AwaitParent()) << "released by a stray byte";
+    } else {
+        std::this_thread::sleep_for(300ms);
+        Mark(lettingGo);
+    }
+}
+
+// Another writer: a child process that takes the folder lock, says so, and holds it until the
+// parent calls Release(), or, given `lettingGo`, for 300 ms before it makes that file and
+// ends.
 class OtherWriter {
   public:
-    explicit OtherWriter(const fs::path& folder, std::function<void()> whileHeld = {}) {
-        pid_ = Fork([&] {
-            held_.CloseRead();
-            release_.CloseWrite();
-            const store::FolderLock lock(folder);
-            held_.Signal();
-            if (whileHeld) {
-                whileHeld();
-            } else {
-                release_.Await();
-            }
-        });
-        held_.CloseWrite();
-        release_.CloseRead();
-    }
+    explicit OtherWriter(const fs::path& folder, const fs::path& lettingGo = {})
+        : child_(StartSelf(kHoldingChild, Options(folder, lettingGo))) {}
     OtherWriter(const OtherWriter&) = delete;
     OtherWriter& operator=(const OtherWriter&) = delete;
     // A test that stopped early still reaps its child, and hears how it ended.
     ~OtherWriter() {
-        if (pid_ > 0) {
+        if (!done_) {
             EXPECT_TRUE(Finished()) << "the other writer";
         }
     }
 
     // Blocks until the child holds the lock; false when it died first.
-    bool Holds() { return held_.Await(); }
-    void Release() { release_.CloseWrite(); }
+    bool Holds() { return Marked(child_, signals_.path() / "held"); }
+    void Release() { child_.CloseInput(); }
     ::testing::AssertionResult Finished() {
+        done_ = true;
         Release();
-        return RanToItsEnd(std::exchange(pid_, -1));
+        return RanToItsEnd(child_, signals_.path() / "log");
     }
     // Kills the child where it stands, lock and all.
     ::testing::AssertionResult Killed() {
-        if (::kill(pid_, SIGKILL) != 0)
-            return ::testing::AssertionFailure() << std::strerror(errno);
-        int status = 0;
-        if (::waitpid(std::exchange(pid_, -1), &status, 0) < 0) {
-            return ::testing::AssertionFailure() << "waitpid: " << std::strerror(errno);
-        }
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the holder ended before it was killed";
+        done_ = true;
+        const Ending ending = child_.Kill();
+        if (ending.killed) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the holder ended before it was killed: " << ending << "\n"
+               << LogOf(signals_.path() / "log");
     }
 
   private:
-    Pipe held_;
-    Pipe release_;
-    pid_t pid_ = -1;
+    ChildOptions Options(const fs::path& folder, const fs::path& lettingGo) const {
+        ChildOptions options;
+        options.environment = {{"PREGONIX_TEST_FOLDER", Utf8Of(folder)},
+                               {"PREGONIX_TEST_HELD", Utf8Of(signals_.path() / "held")},
+                               {"PREGONIX_TEST_LETTING_GO", Utf8Of(lettingGo)}};
+        options.output = Output::File;
+        options.outputFile = signals_.path() / "log";
+        options.inputPipe = true;
+        return options;
+    }
+
+    TempFolder signals_;
+    ChildProcess child_;
+    bool done_ = false;
 };
 
 // Whether a lock can be had right now, without waiting.
@@ -205,9 +175,16 @@ TEST(FolderLockProcesses, AKilledHolderFreesTheFolderAtOnce) {
     ASSERT_TRUE(holder.Holds());
     EXPECT_FALSE(Free(folder.path()));
     ASSERT_TRUE(holder.Killed());
+#ifndef _WIN32
     EXPECT_TRUE(folder.Exists("pregonix.lock")) << "a killed holder cannot tidy up";
     // A reaped process has had its files closed, so the lock is free without any wait.
     EXPECT_TRUE(Free(folder.path()));
+#else
+    // Windows closes a dead process's handles itself, and may take the file with the last one.
+    // Its locks it drops "after a time that depends on the resources available" (LockFileEx),
+    // so the next writer may have to wait for them, as long as any writer waits.
+    EXPECT_NO_THROW(store::FolderLock(folder.path(), store::kLockWait));
+#endif
     EXPECT_EQ(folder.Listing(), "");
 }
 
@@ -215,11 +192,7 @@ TEST(FolderLockProcesses, AWindowSaveWaitsForTheOtherWriterAndThenWrites) {
     AppWorld world;
     TempFolder signals;
     const fs::path marker = signals.path() / "letting go";
-    OtherWriter other(world.folder.path(), [&] {
-        std::this_thread::sleep_for(300ms);
-        std::ofstream out(marker);
-        if (!out) throw std::runtime_error("cannot write the marker");
-    });
+    OtherWriter other(world.folder.path(), marker);
     ASSERT_TRUE(other.Holds());
     world.SaveAs("Widget", "1.0");
     EXPECT_TRUE(fs::exists(marker)) << "the save did not wait for the other writer";
@@ -425,40 +398,65 @@ INSTANTIATE_TEST_SUITE_P(Commands, WindowCommandUnderLock, ::testing::ValuesIn(k
 // Seventy writers at once, each taking the lock for one change: twenty add a site to one list
 // (a read, change and rewrite of the whole file) and fifty append to one history. Without the
 // lock, rewrites running side by side drop each other's sites.
+constexpr int kSiteWriters = 20;
+constexpr int kHistoryWriters = 50;
+constexpr const char* kCrowdProgram = "Widget 1.0";
+constexpr store::Date kCrowdDate{2000, 3, 1};
+
+store::SiteRecord SiteOf(int i) {
+    return {"http://site" + std::to_string(i) + ".example", "Site " + std::to_string(i)};
+}
+
+std::string HistorySiteOf(int i) {
+    return "http://seen" + std::to_string(i) + ".example ";
+}
+
+// One writer of the crowd: says it is ready, waits for the parent to let them all go, then
+// makes its one change under the lock.
+TEST(FolderLockProcesses, CrowdChild) {
+    if (!IsChildRun()) return;
+    const fs::path folder = FolderOfChild();
+    const int i = std::stoi(EnvironmentValue("PREGONIX_TEST_WRITER"));
+    Mark(EnvironmentValue("PREGONIX_TEST_READY"));
+    ASSERT_TRUE(AwaitParent()) << "started by a stray byte";
+    const store::FolderLock lock(folder, kPatient);
+    if (i < kSiteWriters) {
+        app::AddSite(folder, app::SiteList::Web, SiteOf(i));
+    } else {
+        app::RecordOutcome(folder, kCrowdProgram, app::SiteList::Web, HistorySiteOf(i),
+                           app::Outcome::Success, kCrowdDate);
+    }
+}
+
 TEST(FolderLockProcesses, ManyWritersAtOnceLoseNothing) {
     TempFolder folder;
-    constexpr int kSiteWriters = 20;
-    constexpr int kHistoryWriters = 50;
-    const std::string program = "Widget 1.0";
-    const store::Date date{2000, 3, 1};
-    const auto siteOf = [](int i) {
-        return store::SiteRecord{"http://site" + std::to_string(i) + ".example",
-                                 "Site " + std::to_string(i)};
-    };
-    const auto historySiteOf = [](int i) {
-        return "http://seen" + std::to_string(i) + ".example ";
-    };
+    TempFolder signals;
+    const std::string program = kCrowdProgram;
+    const auto ready = [&](int i) { return signals.path() / ("ready " + std::to_string(i)); };
+    const auto log = [&](int i) { return signals.path() / ("log " + std::to_string(i)); };
 
-    Pipe start;
-    std::vector<pid_t> children;
+    std::vector<ChildProcess> children;
     for (int i = 0; i < kSiteWriters + kHistoryWriters; ++i) {
-        children.push_back(Fork([&] {
-            start.CloseWrite();
-            if (start.Await()) throw std::runtime_error("started by a stray byte");
-            const store::FolderLock lock(folder.path(), kPatient);
-            if (i < kSiteWriters) {
-                app::AddSite(folder.path(), app::SiteList::Web, siteOf(i));
-            } else {
-                app::RecordOutcome(folder.path(), program, app::SiteList::Web, historySiteOf(i),
-                                   app::Outcome::Success, date);
-            }
-        }));
+        ChildOptions options;
+        options.environment = {{"PREGONIX_TEST_FOLDER", Utf8Of(folder.path())},
+                               {"PREGONIX_TEST_WRITER", std::to_string(i)},
+                               {"PREGONIX_TEST_READY", Utf8Of(ready(i))}};
+        options.output = Output::File;
+        options.outputFile = log(i);
+        options.inputPipe = true;
+        children.push_back(StartSelf(kCrowdChild, options));
     }
-    start.CloseWrite();  // every child is waiting: let them all go at once
-    for (const pid_t child : children) EXPECT_TRUE(RanToItsEnd(child));
+    // A started process takes a while to get going: the crowd goes only once all are waiting.
+    for (int i = 0; i < static_cast<int>(children.size()); ++i) {
+        ASSERT_TRUE(Marked(children[i], ready(i))) << "writer " << i << ":\n" << LogOf(log(i));
+    }
+    for (ChildProcess& child : children) child.CloseInput();  // let them all go at once
+    for (int i = 0; i < static_cast<int>(children.size()); ++i) {
+        EXPECT_TRUE(RanToItsEnd(children[i], log(i))) << "writer " << i;
+    }
 
     std::vector<store::SiteRecord> expectedSites;
-    for (int i = 0; i < kSiteWriters; ++i) expectedSites.push_back(siteOf(i));
+    for (int i = 0; i < kSiteWriters; ++i) expectedSites.push_back(SiteOf(i));
     std::vector<store::SiteRecord> sites = app::ListSites(folder.path(), app::SiteList::Web);
     const auto byTech = [](const store::SiteRecord& a, const store::SiteRecord& b) {
         return a.tech < b.tech;
@@ -470,8 +468,8 @@ TEST(FolderLockProcesses, ManyWritersAtOnceLoseNothing) {
     // The same fifty outcomes recorded one after another give the lines to expect.
     TempFolder alone;
     for (int i = kSiteWriters; i < kSiteWriters + kHistoryWriters; ++i) {
-        app::RecordOutcome(alone.path(), program, app::SiteList::Web, historySiteOf(i),
-                           app::Outcome::Success, date);
+        app::RecordOutcome(alone.path(), program, app::SiteList::Web, HistorySiteOf(i),
+                           app::Outcome::Success, kCrowdDate);
     }
     const auto linesOf = [](std::string bytes) {
         std::vector<std::string> lines;

@@ -65,6 +65,10 @@ TEST(HostileNames, StoredNamesNeverEscapeOrMakeInvalidHistoryNames) {
 }
 
 TEST(HostileNames, ThePastSubmissionCheckSkipsEntriesThatMakeNoValidName) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows folder cannot hold a file whose name has a ':', the entry this "
+                    "test plants";
+#endif
     World w;
     store::AddSite(w.folder.path(), "web", {"http://a.example/", "A"});
     // The stored name reaches every history name the check builds.

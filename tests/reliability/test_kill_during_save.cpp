@@ -2,13 +2,14 @@
 // one whole version or the other, never an empty, short or mixed file.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
+#include <thread>
 
+#include "ChildProcess.h"
 #include "TempFolder.h"
 #include "store/Company.h"
 #include "store/FileIo.h"
@@ -16,6 +17,11 @@
 
 namespace pregonix::testing {
 namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kSavingChild = "KillDuringSave.SavingChild";
 
 std::string ProgramVersion(char fill) {
     store::ProgramRecord record = store::DecodeProgramRecord(std::string(5102, fill));
@@ -29,8 +35,34 @@ store::CompanyInfo CompanyVersion(char fill) {
     return info;
 }
 
+// The child's role: says it has begun, then saves both files, each version in turn, until it
+// is killed.
+TEST(KillDuringSave, SavingChild) {
+    if (!IsChildRun()) return;
+    const fs::path folder = PathOfUtf8(EnvironmentValue("PREGONIX_TEST_FOLDER"));
+    const std::string a = ProgramVersion('A');
+    const std::string b = ProgramVersion('B');
+    std::ofstream began(PathOfUtf8(EnvironmentValue("PREGONIX_TEST_STARTED")));
+    ASSERT_TRUE(began.put('1').flush()) << "cannot say it has begun";
+    began.close();
+    for (unsigned k = 0;; ++k) {
+        store::ReplaceFile(folder, "Widget_1.2._PI", k % 2 ? a : b);
+        store::SaveCompanyFile(folder, CompanyVersion(k % 2 ? 'A' : 'B'));
+    }
+}
+
+// Waits for the child to make `marker`; false when it ended first.
+bool Began(ChildProcess& child, const fs::path& marker) {
+    while (!fs::exists(marker)) {
+        if (child.Poll()) return fs::exists(marker);
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
 TEST(KillDuringSave, EveryFileIsTheOldOrTheNewVersion) {
     TempFolder folder;
+    TempFolder markers;
     const std::string a = ProgramVersion('A');
     const std::string b = ProgramVersion('B');
     const std::string companyA = store::EncodeCompany(CompanyVersion('A'));
@@ -38,35 +70,36 @@ TEST(KillDuringSave, EveryFileIsTheOldOrTheNewVersion) {
     folder.Write("Widget_1.2._PI", a);
     folder.Write("company.dat", companyA);
 
+    // Each kill starts a process: a few milliseconds here, some sixty under Wine, where a save
+    // of both files also takes twice as long. The loop is bounded by time as well as by count,
+    // and fifty kills fit in that time on both.
+    constexpr int kEnoughKills = 50;
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delayMicros(0, 4000);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+    const auto deadline = std::chrono::steady_clock::now() + 25s;
     int kills = 0;
     for (; kills < 300 && std::chrono::steady_clock::now() < deadline; ++kills) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (unsigned k = 0;; ++k) {
-                try {
-                    store::ReplaceFile(folder.path(), "Widget_1.2._PI", k % 2 ? a : b);
-                    store::SaveCompanyFile(folder.path(), CompanyVersion(k % 2 ? 'A' : 'B'));
-                } catch (...) {
-                    _exit(2);
-                }
-            }
-        }
-        usleep(static_cast<useconds_t>(delayMicros(random)));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
+        const fs::path began = markers.path() / ("began " + std::to_string(kills));
+        ChildOptions options;
+        options.environment = {{"PREGONIX_TEST_FOLDER", Utf8Of(folder.path())},
+                               {"PREGONIX_TEST_STARTED", Utf8Of(began)}};
+        options.output = Output::File;  // what it says, should it stop by itself
+        options.outputFile = markers.path() / "log";
+        ChildProcess child = StartSelf(kSavingChild, options);
+        // Killed only once it saves: a process still starting up would prove nothing.
+        ASSERT_TRUE(Began(child, began)) << "the saving child ended with " << *child.Poll() << ":\n"
+                                         << markers.Read("log");
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        const Ending ending = child.Kill();
+        ASSERT_TRUE(ending.killed) << "the saving child stopped by itself with " << ending << ":\n"
+                                   << markers.Read("log");
 
         const std::string program = folder.Read("Widget_1.2._PI");
         ASSERT_TRUE(program == a || program == b) << "kill " << kills << ": " << program.size();
         const std::string company = folder.Read("company.dat");
         ASSERT_TRUE(company == companyA || company == companyB) << "kill " << kills;
     }
-    EXPECT_GE(kills, 50) << "too few kills to mean anything";
+    EXPECT_GE(kills, kEnoughKills) << "too few kills to mean anything";
     // A temporary file a kill left behind is taken over by the next save.
     store::ReplaceFile(folder.path(), "Widget_1.2._PI", a);
     EXPECT_FALSE(folder.Exists("Widget_1.2._PI.tmp"));

@@ -1,6 +1,6 @@
 // The one file helper against what a data folder may hold besides plain files: directories,
-// named pipes, huge files and symbolic links. Each is refused with a message, nothing hangs,
-// and no stored file changes.
+// named pipes, huge files, symbolic links and, on Windows, files another program holds open.
+// Each is refused with a message, nothing hangs, and no stored file changes.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "StoreTesting.h"
@@ -20,7 +21,11 @@
 #include "store/ProgramRecord.h"
 #include "store/SiteList.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+// <windows.h> spells ReplaceFile as a macro; the store's function is meant here.
+#undef ReplaceFile
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -138,6 +143,67 @@ TEST(FileIo, AMissingFileIsAnErrorInWords) {
     EXPECT_FALSE(folder.Exists("gone.txt"));
 }
 
+#ifdef _WIN32
+
+// Another program's handle on a file, opened with no sharing (an editor, a backup tool): until
+// it lets go, nobody else may read, change, rename or delete the file.
+class HeldOpen {
+  public:
+    explicit HeldOpen(const fs::path& path)
+        : handle_(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldOpen() {
+        if (valid()) ::CloseHandle(handle_);
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE handle_;
+};
+
+bool SaysInUse(const std::string& reason) {
+    return reason.find("use") != std::string::npos || reason.find("open") != std::string::npos;
+}
+
+TEST(FileIo, AFileHeldOpenByAnotherProgramIsReportedAsSuchAndKept) {
+    const TempFolder folder;
+    const std::string sites = testing::Padded("a", 100) + testing::Padded("A", 100);
+    folder.Write("web.lst", sites);
+    {
+        const HeldOpen held(folder.path() / "web.lst");
+        ASSERT_TRUE(held.valid());
+        for (const Operation& op : OperationsOnTheFile()) {
+            const std::string reason = ReasonOf(op, folder.path());
+            EXPECT_TRUE(SaysInUse(reason)) << op.what << ": " << reason;
+        }
+    }
+    EXPECT_EQ(folder.Read("web.lst"), sites);
+    EXPECT_EQ(folder.Listing(), "web.lst\n") << "no temporary file left";
+}
+
+TEST(FileIo, ATemporaryFileHeldOpenByAnotherProgramStopsTheReplace) {
+    const TempFolder folder;
+    folder.Write("notes.txt", "old\r\n");
+    folder.Write("notes.txt.tmp", "left by an earlier run");
+    {
+        const HeldOpen held(folder.path() / "notes.txt.tmp");
+        ASSERT_TRUE(held.valid());
+        try {
+            ReplaceFile(folder.path(), "notes.txt", "new\r\n");
+            ADD_FAILURE() << "replaced through a held temporary file";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.file(), "notes.txt");  // the file the user knows
+            EXPECT_NE(error.reason().find("notes.txt.tmp"), std::string::npos) << error.reason();
+            EXPECT_TRUE(SaysInUse(error.reason())) << error.reason();
+        }
+    }
+    EXPECT_EQ(folder.Read("notes.txt"), "old\r\n");
+}
+
+#endif
+
 TEST(FileIo, ReadingPartsOfAFile) {
     const TempFolder folder;
     folder.Write("f", "abcdef");
@@ -163,7 +229,34 @@ class Watchdog {
     Watchdog& operator=(const Watchdog&) = delete;
 };
 
+#endif
+
+// Whether this system lets a test make a symbolic link.
+bool LinksCanBeMade() {
+#ifdef _WIN32
+    const TempFolder probe;
+    std::error_code error;
+    fs::create_symlink(probe.path() / "x", probe.path() / "link", error);
+    return !error;
+#else
+    return true;
+#endif
+}
+
+constexpr const char* kNoLinks =
+    "this system does not let a test make a symbolic link (Windows wants a privilege or "
+    "developer mode for it, Wine cannot make one)";
+
+#ifdef _WIN32
+constexpr const char* kNoPipes =
+    "Windows keeps no named pipes among the files (its pipes live under \\\\.\\pipe\\); a "
+    "directory under the name stands for what is not a file";
+#endif
+
 TEST(FileIo, ANamedPipeIsRefusedWithoutWaiting) {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoPipes;
+#else
     const Watchdog watchdog;
     const TempFolder folder;
     ASSERT_EQ(::mkfifo((folder.path() / "web.lst").c_str(), 0644), 0);
@@ -171,9 +264,13 @@ TEST(FileIo, ANamedPipeIsRefusedWithoutWaiting) {
         EXPECT_NE(ReasonOf(op, folder.path()), "") << op.what;
     }
     EXPECT_EQ(fs::status(folder.path() / "web.lst").type(), fs::file_type::fifo);
+#endif
 }
 
 TEST(FileIo, ANamedPipeWhereTheTemporaryFileShouldBeIsRefusedWithoutWaiting) {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoPipes;
+#else
     const Watchdog watchdog;
     const TempFolder folder;
     folder.Write("web.lst", std::string(200, 'a'));
@@ -181,9 +278,11 @@ TEST(FileIo, ANamedPipeWhereTheTemporaryFileShouldBeIsRefusedWithoutWaiting) {
     EXPECT_THROW(DeleteSite(folder.path(), "web", "a"), FileError);
     EXPECT_THROW(AddSite(folder.path(), "web", {"b", "b"}), FileError);
     EXPECT_EQ(folder.Read("web.lst"), std::string(200, 'a'));
+#endif
 }
 
 TEST(FileIo, ATemporaryNameThatIsALinkIsNeverWrittenThrough) {
+    if (!LinksCanBeMade()) GTEST_SKIP() << kNoLinks;
     const TempFolder folder;
     const TempFolder outside;
     outside.Write("precious", "keep me");
@@ -195,6 +294,7 @@ TEST(FileIo, ATemporaryNameThatIsALinkIsNeverWrittenThrough) {
 }
 
 TEST(FileIo, ALinkedFileIsReadThroughAndReplacedByAPlainFile) {
+    if (!LinksCanBeMade()) GTEST_SKIP() << kNoLinks;
     const TempFolder folder;
     const TempFolder outside;
     const std::string two = std::string(100, 'a') + std::string(100, 'A') +
@@ -211,6 +311,7 @@ TEST(FileIo, ALinkedFileIsReadThroughAndReplacedByAPlainFile) {
 }
 
 TEST(FileIo, ALinkToNothingIsRefusedAndCreatesNothing) {
+    if (!LinksCanBeMade()) GTEST_SKIP() << kNoLinks;
     const TempFolder folder;
     const TempFolder outside;
     fs::create_symlink(outside.path() / "created", folder.path() / "web.lst");
@@ -223,8 +324,6 @@ TEST(FileIo, ALinkToNothingIsRefusedAndCreatesNothing) {
     EXPECT_EQ(outside.Listing(), "");
 }
 
-#endif
-
 }  // namespace
 }  // namespace pregonix::store
 
@@ -232,6 +331,10 @@ namespace pregonix::store {
 namespace {
 
 TEST(FileIo, AReplacedFileKeepsItsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows file has no permission bits; its read-only attribute, the nearest "
+                    "thing, makes a replace fail instead (RealFaults' BlockedFile)";
+#else
     testing::TempFolder folder;
     folder.Write("notes.txt", "old\r\n");
     ASSERT_EQ(::chmod((folder.path() / "notes.txt").c_str(), 0600), 0);
@@ -240,6 +343,7 @@ TEST(FileIo, AReplacedFileKeepsItsPermissions) {
     ASSERT_EQ(::stat((folder.path() / "notes.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(folder.Read("notes.txt"), "new\r\n");
+#endif
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "TempFolder.h"
@@ -18,7 +20,11 @@
 #include "store/FileIo.h"
 #include "store/FolderLock.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+// <windows.h> spells ReplaceFile as a macro; the store's function is meant here.
+#undef ReplaceFile
+#else
 #include <sys/stat.h>
 #endif
 
@@ -126,7 +132,58 @@ TEST(FolderLock, WritersInOneProcessTakeTurns) {
     EXPECT_EQ(folder.Listing(), "count\n");
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+// The read-only attribute on a file, taken off again so that the folder can be removed.
+class ReadOnlyMark {
+  public:
+    explicit ReadOnlyMark(fs::path path)
+        : path_(std::move(path)),
+          set_(::SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_READONLY)) {}
+    ~ReadOnlyMark() { ::SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL); }
+    ReadOnlyMark(const ReadOnlyMark&) = delete;
+    ReadOnlyMark& operator=(const ReadOnlyMark&) = delete;
+    bool set() const { return set_; }
+    // Windows refuses to open a read-only file for writing; Wine run as root does not, as root
+    // on Linux writes through a file's permissions.
+    bool Honoured() const {
+        const HANDLE handle = ::CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return true;
+        ::CloseHandle(handle);
+        return false;
+    }
+    bool stillSet() const {
+        const DWORD attributes = ::GetFileAttributesW(path_.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    }
+
+  private:
+    fs::path path_;
+    bool set_;
+};
+
+// A lock file left read-only (by another user's crashed writer, or marked so by the user)
+// still locks, since a lock needs no write access, and stays as it is: it cannot be removed.
+TEST(FolderLock, AReadOnlyLockFileStillLocksAndIsLeftAsItWas) {
+    TempFolder folder;
+    folder.Write("pregonix.lock", "");
+    const ReadOnlyMark mark(folder.path() / "pregonix.lock");
+    ASSERT_TRUE(mark.set());
+    if (!mark.Honoured()) {
+        GTEST_SKIP() << "this system opens read-only files for writing (Wine run as root), so "
+                        "the attribute keeps nothing out here";
+    }
+    {
+        const FolderLock held(folder.path(), 0ms);
+        EXPECT_FALSE(Free(folder)) << "a second lock was granted beside the first";
+    }
+    EXPECT_TRUE(Free(folder));
+    EXPECT_TRUE(mark.stillSet());
+    EXPECT_EQ(folder.Listing(), "pregonix.lock\n");
+}
+
+#endif
 
 // Anything but a plain file under the lock's name is refused as the data files' helper refuses
 // it: it is not busy, nothing is followed or created, and the entry stays as it was.
@@ -146,6 +203,7 @@ TEST_P(LockFileOccupied, IsAFileErrorAndLeavesTheEntry) {
     TempFolder other;
     const fs::path lock = folder.path() / "pregonix.lock";
     GetParam().make(lock, other.path() / "target");
+    if (IsSkipped()) return;
     const auto type = fs::symlink_status(lock).type();
     try {
         const FolderLock held(folder.path(), 0ms);
@@ -165,16 +223,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Occupant{"Directory", [](const fs::path& lock,
                                                const fs::path&) { fs::create_directory(lock); }},
                       Occupant{"NamedPipe",
-                               [](const fs::path& lock, const fs::path&) {
+                               [](const fs::path& lock [[maybe_unused]], const fs::path&) {
+#ifdef _WIN32
+                                   GTEST_SKIP() << "Windows keeps no named pipes among the "
+                                                   "files (its pipes live under \\\\.\\pipe\\)";
+#else
                                    ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+#endif
                                }},
                       Occupant{"LinkToNothing",
                                [](const fs::path& lock, const fs::path& target) {
+#ifdef _WIN32
+                                   std::error_code error;
+                                   fs::create_symlink(target, lock, error);
+                                   if (error) {
+                                       GTEST_SKIP() << "this system does not let a test make a "
+                                                       "symbolic link (Windows wants a privilege "
+                                                       "or developer mode for it, Wine cannot "
+                                                       "make one)";
+                                   }
+#else
                                    fs::create_symlink(target, lock);
+#endif
                                }}),
     [](const ::testing::TestParamInfo<Occupant>& info) { return std::string(info.param.name); });
-
-#endif
 
 }  // namespace
 }  // namespace pregonix::store
