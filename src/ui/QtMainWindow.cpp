@@ -86,24 +86,27 @@ QFont FitFormFont(const QFont& base) {
     for (const FieldSpec& spec : app::FieldSpecs()) {
         if (HasLabel(spec)) labelled.push_back(&spec);
     }
-    const auto overflow = [](const QFont& candidate, const FieldSpec& spec) {
+    // One metrics object per candidate font: making one resolves the font anew.
+    const auto overflow = [](const QFontMetrics& metrics, const FieldSpec& spec) {
         const int room = Pixels(spec.rect.left - kTwipsPerPixel - spec.labelLeft);
-        return QFontMetrics(candidate).horizontalAdvance(ToQString(spec.label)) - room;
+        return metrics.horizontalAdvance(ToQString(spec.label)) - room;
     };
     // The label that overflows most decides; the others are checked once a font suits it.
+    const QFontMetrics first(font);
     const FieldSpec* widest = labelled.front();
-    int most = overflow(font, *widest);
+    int most = overflow(first, *widest);
     for (const FieldSpec* spec : labelled) {
-        const int over = overflow(font, *spec);
+        const int over = overflow(first, *spec);
         if (over > most) {
             most = over;
             widest = spec;
         }
     }
     const auto fits = [&](const QFont& candidate) {
-        if (overflow(candidate, *widest) > 0) return false;
+        const QFontMetrics metrics(candidate);
+        if (overflow(metrics, *widest) > 0) return false;
         for (const FieldSpec* spec : labelled) {
-            if (overflow(candidate, *spec) > 0) return false;
+            if (overflow(metrics, *spec) > 0) return false;
         }
         return true;
     };
