@@ -17,8 +17,16 @@ fi
 
 apt_dir="$dest/apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+# The mirror the machine's apt already uses (a local mirror or proxy keeps working), else
+# Debian's own.
+mirror="$({
+    sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null || true
+    sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) .*/\2/p' /etc/apt/sources.list 2>/dev/null || true
+} | grep -v -e security -e '^$' | head -n 1 || true)"
+mirror="${mirror:-http://deb.debian.org/debian}"
+suite="$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")"
 cat >"$apt_dir/sources.list" <<LIST
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main
 LIST
 apt_options=(
     -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
