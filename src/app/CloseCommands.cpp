@@ -44,8 +44,8 @@ std::vector<UnsavedWork> WindowController::UnsavedWorkOnClose() const {
     const FieldTexts reference = loaded ? ShownProgramTexts(CurrentRecord) : InitialFieldTexts();
     const FieldTexts now =
         loaded ? ShownProgramTexts(WithProgramTexts(CurrentRecord, shown)) : shown;
-    for (const FieldSpec& spec : FieldSpecs()) {
-        if (spec.stored && now[spec.field] != reference[spec.field]) {
+    for (const FieldRow& fieldRow : FieldRows()) {
+        if (fieldRow.stored && now[fieldRow.field] != reference[fieldRow.field]) {
             lost.push_back(UnsavedWork::Program);
             break;
         }
@@ -64,8 +64,9 @@ std::vector<UnsavedWork> WindowController::UnsavedWorkOnClose() const {
         try {
             FieldTexts stored;
             PutCompanyInfo(stored, CompanyInfoAsStored(folder_).info);
-            for (const FieldSpec& spec : FieldSpecs()) {
-                if (spec.in == Container::CompanyBox && shown[spec.field] != stored[spec.field]) {
+            for (const FieldRow& fieldRow : FieldRows()) {
+                if (fieldRow.in == Container::CompanyBox &&
+                    shown[fieldRow.field] != stored[fieldRow.field]) {
                     lost.push_back(UnsavedWork::CompanyInfo);
                     break;
                 }

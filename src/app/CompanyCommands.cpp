@@ -15,9 +15,9 @@ void WindowController::LoadCompanyInfo() {
         }();
         FieldTexts texts;
         PutCompanyInfo(texts, read.info);
-        for (const FieldSpec& spec : FieldSpecs()) {
-            if (spec.in == Container::CompanyBox)
-                window_.SetFieldText(spec.field, texts[spec.field]);
+        for (const FieldRow& fieldRow : FieldRows()) {
+            if (fieldRow.in == Container::CompanyBox)
+                window_.SetFieldText(fieldRow.field, texts[fieldRow.field]);
         }
         if (read.fieldsFound < store::kCompanyFieldCount) {
             // The file is left as it is until the user saves.

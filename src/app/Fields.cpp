@@ -12,7 +12,7 @@ constexpr Container kSite = Container::SiteBox;
 constexpr Container kTextPane = Container::TextPane;
 
 // Every text field of the window, once. Geometry in twips, within the row's container.
-constexpr std::array<FieldSpec, kFieldCount> kFields = {{
+constexpr std::array<FieldRow, kFieldCount> kFields = {{
     {.field = Field::appName,
      .name = "appName",
      .key = "name",
@@ -400,7 +400,7 @@ static_assert(RowsFollowTheEnum(), "one row per field, in the order of the Field
 constexpr bool EveryRecordTextStoredOnce() {
     for (std::size_t t = 0; t < store::kRecordTextCount; ++t) {
         int keepers = 0;
-        for (const FieldSpec& row : kFields) {
+        for (const FieldRow& row : kFields) {
             if (row.stored && static_cast<std::size_t>(*row.stored) == t) ++keepers;
         }
         const bool spare = static_cast<RecordText>(t) == RecordText::spareText;
@@ -412,7 +412,7 @@ static_assert(EveryRecordTextStoredOnce());
 
 constexpr std::size_t RowsIn(Container in) {
     std::size_t count = 0;
-    for (const FieldSpec& row : kFields) count += row.in == in ? 1 : 0;
+    for (const FieldRow& row : kFields) count += row.in == in ? 1 : 0;
     return count;
 }
 // The company box's fields are the lines of company.dat, in order.
@@ -420,47 +420,47 @@ static_assert(RowsIn(Container::CompanyBox) == store::kCompanyFieldCount);
 
 }  // namespace
 
-std::span<const FieldSpec, kFieldCount> FieldSpecs() {
+std::span<const FieldRow, kFieldCount> FieldRows() {
     return kFields;
 }
 
-const FieldSpec& SpecOf(Field field) {
+const FieldRow& FieldRowOf(Field field) {
     return kFields[static_cast<std::size_t>(field)];
 }
 
 int FieldLimit(Field field) {
-    const FieldSpec& spec = SpecOf(field);
-    return spec.stored ? static_cast<int>(store::TextWidth(*spec.stored)) : 0;
+    const FieldRow& fieldRow = FieldRowOf(field);
+    return fieldRow.stored ? static_cast<int>(store::TextWidth(*fieldRow.stored)) : 0;
 }
 
 std::optional<Field> FieldKeyed(std::string_view key, Container in) {
-    for (const FieldSpec& row : kFields) {
+    for (const FieldRow& row : kFields) {
         if (row.in == in && !row.key.empty() && row.key == key) return row.field;
     }
     return std::nullopt;
 }
 
 bool CopiesOnDoubleClick(Field field) {
-    const Container in = SpecOf(field).in;
+    const Container in = FieldRowOf(field).in;
     return in == Container::ClientArea || in == Container::CompanyBox;
 }
 
 FieldTexts InitialFieldTexts() {
     FieldTexts texts;
-    for (const FieldSpec& row : kFields) texts[row.field] = std::string(row.initial);
+    for (const FieldRow& row : kFields) texts[row.field] = std::string(row.initial);
     return texts;
 }
 
 FieldTexts ShownProgramTexts(const store::ProgramRecord& record) {
     FieldTexts texts;
-    for (const FieldSpec& row : kFields) {
+    for (const FieldRow& row : kFields) {
         if (row.stored) texts[row.field] = store::ShownText(record, *row.stored);
     }
     return texts;
 }
 
 store::ProgramRecord WithProgramTexts(store::ProgramRecord record, const FieldTexts& texts) {
-    for (const FieldSpec& row : kFields) {
+    for (const FieldRow& row : kFields) {
         if (row.stored) store::StoreText(record, *row.stored, texts[row.field]);
     }
     store::StoreText(record, RecordText::spareText, "");
@@ -470,7 +470,7 @@ store::ProgramRecord WithProgramTexts(store::ProgramRecord record, const FieldTe
 store::CompanyInfo CompanyInfoOf(const FieldTexts& texts) {
     store::CompanyInfo info;
     std::size_t line = 0;
-    for (const FieldSpec& row : kFields) {
+    for (const FieldRow& row : kFields) {
         if (row.in == Container::CompanyBox) info[line++] = texts[row.field];
     }
     return info;
@@ -478,14 +478,14 @@ store::CompanyInfo CompanyInfoOf(const FieldTexts& texts) {
 
 void PutCompanyInfo(FieldTexts& texts, const store::CompanyInfo& info) {
     std::size_t line = 0;
-    for (const FieldSpec& row : kFields) {
+    for (const FieldRow& row : kFields) {
         if (row.in == Container::CompanyBox) texts[row.field] = info[line++];
     }
 }
 
 compose::AnnouncementFields AnnouncementFieldsOf(const FieldTexts& texts) {
     compose::AnnouncementFields fields;
-    for (const FieldSpec& row : kFields) {
+    for (const FieldRow& row : kFields) {
         if (row.announced != nullptr) fields.*row.announced = texts[row.field];
     }
     return fields;

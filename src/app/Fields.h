@@ -16,7 +16,7 @@ namespace pregonix::app {
 
 // Every text field of the window, in reading order (which is also the order of keyboard focus):
 // the program fields, the company box, the site box and the text pane. Each is described once,
-// by its row in FieldSpecs().
+// by its row in FieldRows().
 enum class Field {
     appName,
     appVer,
@@ -60,7 +60,7 @@ inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Text1
 // Where a field lies: positions in the client area, or within its group box.
 enum class Container { ClientArea, CompanyBox, SiteBox, TextPane };
 
-struct FieldSpec {
+struct FieldRow {
     Field field;
     std::string_view name;      // the control's documented name, e.g. "appName"
     std::string_view key = "";  // the command line's name for it, e.g. "name"; "" for none
@@ -79,11 +79,11 @@ struct FieldSpec {
 };
 
 // The rows, indexed by Field.
-std::span<const FieldSpec, kFieldCount> FieldSpecs();
-const FieldSpec& SpecOf(Field field);
+std::span<const FieldRow, kFieldCount> FieldRows();
+const FieldRow& FieldRowOf(Field field);
 
 inline std::string_view FieldName(Field field) {
-    return SpecOf(field).name;
+    return FieldRowOf(field).name;
 }
 // Characters a user may type into the field; 0 for no limit.
 int FieldLimit(Field field);

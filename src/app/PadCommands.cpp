@@ -28,7 +28,8 @@ std::string ImportPreview(const PadImport& import, const std::vector<Field>& cha
             if (c == '\r' || c == '\n') c = ' ';
         }
         text += "   " +
-                std::string(SpecOf(field).label.empty() ? FieldName(field) : SpecOf(field).label) +
+                std::string(FieldRowOf(field).label.empty() ? FieldName(field)
+                                                            : FieldRowOf(field).label) +
                 ": " + value + "\r\n";
     }
     std::size_t kept = 0;
@@ -37,7 +38,7 @@ std::string ImportPreview(const PadImport& import, const std::vector<Field>& cha
             ++kept;
             continue;
         }
-        const std::string label(SpecOf(*problem.field).label);
+        const std::string label(FieldRowOf(*problem.field).label);
         text += problem.kind == PadProblemKind::TooLong
                     ? "\r\n" + label + " is longer than its " +
                           std::to_string(FieldLimit(*problem.field)) +
@@ -58,8 +59,8 @@ std::vector<FindingRow> RowsOf(const std::vector<PadFinding>& findings) {
     std::vector<FindingRow> rows;
     for (const PadFinding& f : findings) {
         const std::string subject =
-            f.field ? std::string(SpecOf(*f.field).label.empty() ? FieldName(*f.field)
-                                                                 : SpecOf(*f.field).label)
+            f.field ? std::string(FieldRowOf(*f.field).label.empty() ? FieldName(*f.field)
+                                                                     : FieldRowOf(*f.field).label)
                     : Shown(f.finding.path);
         rows.push_back({(f.finding.severity == pad::Severity::Error ? "" : "(warning) ") + subject,
                         Shown(f.finding.problem), Shown(f.finding.value)});
@@ -91,7 +92,7 @@ void WindowController::ImportPadFile() {
     }
     bool companyDiffers = false;
     for (const Field field : changed) {
-        if (SpecOf(field).in == Container::CompanyBox) {
+        if (FieldRowOf(field).in == Container::CompanyBox) {
             companyDiffers = true;
         }
         window_.SetFieldText(field, import.texts[field]);

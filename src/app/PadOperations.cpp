@@ -71,12 +71,12 @@ std::string Utf8(std::string_view cp1252) {
 
 pad::Values ExportValues(const FieldTexts& texts, bool fresh) {
     pad::Values values;
-    for (const FieldSpec& spec : FieldSpecs()) {
-        if (spec.pad.empty()) continue;
-        const std::string text = Utf8(texts[spec.field]);
+    for (const FieldRow& fieldRow : FieldRows()) {
+        if (fieldRow.pad.empty()) continue;
+        const std::string text = Utf8(texts[fieldRow.field]);
         // Only the 2000-character description may run over lines in a PAD file.
-        values[std::string(spec.pad)] =
-            spec.field == Field::app2000 ? pad::MultiLine(text) : pad::SingleLine(text);
+        values[std::string(fieldRow.pad)] =
+            fieldRow.field == Field::app2000 ? pad::MultiLine(text) : pad::SingleLine(text);
     }
     if (const auto date = ParseRelease(texts[Field::appRelease])) {
         values[std::string(kMonth)] = date->month;
@@ -98,8 +98,8 @@ pad::Values ExportValues(const FieldTexts& texts, bool fresh) {
 
 // The field whose value an element of an exported document carries.
 std::optional<Field> FieldOfPath(std::string_view path) {
-    for (const FieldSpec& spec : FieldSpecs()) {
-        if (spec.pad == path) return spec.field;
+    for (const FieldRow& fieldRow : FieldRows()) {
+        if (fieldRow.pad == path) return fieldRow.field;
     }
     if (path == kMonth || path == kDay || path == kYear) return Field::appRelease;
     if (path == kContactFirst || path == kContactLast) return Field::CoContact;
@@ -152,11 +152,11 @@ PadImport ReadPadImport(std::string_view bytes) {
         used.insert(it->first);
         return &it->second;
     };
-    for (const FieldSpec& spec : FieldSpecs()) {
-        if (spec.pad.empty()) continue;
-        if (const std::string* text = value(spec.pad)) {
-            fill(spec.field, spec.multiLine ? pad::MultiLine(*text) : pad::SingleLine(*text),
-                 spec.pad);
+    for (const FieldRow& fieldRow : FieldRows()) {
+        if (fieldRow.pad.empty()) continue;
+        if (const std::string* text = value(fieldRow.pad)) {
+            fill(fieldRow.field,
+                 fieldRow.multiLine ? pad::MultiLine(*text) : pad::SingleLine(*text), fieldRow.pad);
         }
     }
     const std::string* month = value(kMonth);

@@ -36,8 +36,8 @@ void WindowController::LoadSelectedProgram() {
         }
         CurrentRecord = std::move(loaded.record);
         const FieldTexts texts = ShownProgramTexts(CurrentRecord);
-        for (const FieldSpec& spec : FieldSpecs()) {
-            if (spec.stored) window_.SetFieldText(spec.field, texts[spec.field]);
+        for (const FieldRow& fieldRow : FieldRows()) {
+            if (fieldRow.stored) window_.SetFieldText(fieldRow.field, texts[fieldRow.field]);
         }
         ApplyProgramStatus(window_, CurrentRecord.status);
         CurrentProgram = ProgramTextOf(CurrentRecord);

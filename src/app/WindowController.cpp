@@ -39,9 +39,9 @@ void WindowController::CopyField(Field field) {
 
 FieldTexts WindowController::RecordFieldTexts() const {
     FieldTexts texts;
-    for (const FieldSpec& spec : FieldSpecs()) {
-        if (spec.in == Container::ClientArea || spec.in == Container::CompanyBox) {
-            texts[spec.field] = window_.FieldText(spec.field);
+    for (const FieldRow& fieldRow : FieldRows()) {
+        if (fieldRow.in == Container::ClientArea || fieldRow.in == Container::CompanyBox) {
+            texts[fieldRow.field] = window_.FieldText(fieldRow.field);
         }
     }
     return texts;

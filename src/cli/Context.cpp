@@ -98,13 +98,14 @@ store::Date Today() {
 }
 
 std::string CheckedFieldText(app::Field field, std::string_view key, const std::string& utf8) {
-    const app::FieldSpec& spec = app::SpecOf(field);
-    const std::string text = AsFieldText(FromUtf8(utf8, key), spec.multiLine, key);
+    const app::FieldRow& fieldRow = app::FieldRowOf(field);
+    const std::string text = AsFieldText(FromUtf8(utf8, key), fieldRow.multiLine, key);
     const int limit = app::FieldLimit(field);
     if (limit > 0 && text.size() > static_cast<std::size_t>(limit)) {
-        throw CliError(ExitCode::Refused, std::string(key) + ": " + std::to_string(text.size()) +
-                                              " characters, at most " + std::to_string(limit) +
-                                              (spec.multiLine ? " (a line break counts two)" : ""));
+        throw CliError(ExitCode::Refused,
+                       std::string(key) + ": " + std::to_string(text.size()) +
+                           " characters, at most " + std::to_string(limit) +
+                           (fieldRow.multiLine ? " (a line break counts two)" : ""));
     }
     return text;
 }
@@ -124,14 +125,14 @@ std::string_view StatusWord(const app::ProgramVersion& version) {
 
 std::string KeyHelp(app::Container in) {
     std::string help;
-    for (const app::FieldSpec& spec : app::FieldSpecs()) {
-        if (spec.in != in || spec.key.empty()) continue;
-        std::string line = "  " + std::string(spec.key);
+    for (const app::FieldRow& fieldRow : app::FieldRows()) {
+        if (fieldRow.in != in || fieldRow.key.empty()) continue;
+        std::string line = "  " + std::string(fieldRow.key);
         line.resize(18, ' ');
-        line += std::string(spec.name);
+        line += std::string(fieldRow.name);
         line.resize(36, ' ');
-        line += ToUtf8(spec.label);
-        if (const int limit = app::FieldLimit(spec.field)) {
+        line += ToUtf8(fieldRow.label);
+        if (const int limit = app::FieldLimit(fieldRow.field)) {
             line += " (at most " + std::to_string(limit) + ")";
         }
         help += line + "\n";

@@ -18,7 +18,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::string KeyOf(app::Field field) {
-    const std::string_view key = app::SpecOf(field).key;
+    const std::string_view key = app::FieldRowOf(field).key;
     return key.empty() ? std::string(app::FieldName(field)) : std::string(key);
 }
 
@@ -110,18 +110,18 @@ void AddImport(CLI::App& pad, Context& context) {
         app::PutCompanyInfo(texts, app::CompanyInfoAsStored(folder).info);
         const app::FieldTexts before = texts;
         for (const app::Field field : import.filled) {
-            const bool company = app::SpecOf(field).in == app::Container::CompanyBox;
+            const bool company = app::FieldRowOf(field).in == app::Container::CompanyBox;
             if (!company || args->company) texts[field] = import.texts[field];
         }
         texts[app::Field::appName] = FromUtf8(name, "NAME");
         texts[app::Field::appVer] = FromUtf8(version, "VERSION");
 
         std::string report;
-        for (const app::FieldSpec& spec : app::FieldSpecs()) {
-            if (texts[spec.field] != before[spec.field]) {
-                report += (spec.in == app::Container::CompanyBox ? "company " : "") +
-                          std::string(KeyOf(spec.field)) + ": " + ForOutput(texts[spec.field]) +
-                          "\n";
+        for (const app::FieldRow& fieldRow : app::FieldRows()) {
+            if (texts[fieldRow.field] != before[fieldRow.field]) {
+                report += (fieldRow.in == app::Container::CompanyBox ? "company " : "") +
+                          std::string(KeyOf(fieldRow.field)) + ": " +
+                          ForOutput(texts[fieldRow.field]) + "\n";
             }
         }
         for (const app::PadProblem& problem : import.problems) report += Describe(problem) + "\n";

@@ -22,8 +22,8 @@ using Json = nlohmann::ordered_json;
 // The program fields in the window's order, with their keys.
 template <typename Visit>
 void ForEachProgramKey(Visit visit) {
-    for (const app::FieldSpec& spec : app::FieldSpecs()) {
-        if (spec.stored) visit(spec);
+    for (const app::FieldRow& fieldRow : app::FieldRows()) {
+        if (fieldRow.stored) visit(fieldRow);
     }
 }
 
@@ -103,15 +103,15 @@ void AddShow(CLI::App& app, Context& context) {
         const std::string status = program.record.status == app::kRetired ? "retired" : "active";
         if (context.json) {
             Json object = Json::object();
-            ForEachProgramKey([&](const app::FieldSpec& spec) {
-                object[std::string(spec.key)] = ToUtf8(texts[spec.field]);
+            ForEachProgramKey([&](const app::FieldRow& fieldRow) {
+                object[std::string(fieldRow.key)] = ToUtf8(texts[fieldRow.field]);
             });
             object["status"] = status;
             return context.Print(object.dump(2) + "\n");
         }
         std::string text;
-        ForEachProgramKey([&](const app::FieldSpec& spec) {
-            text += std::string(spec.key) + ": " + ForOutput(texts[spec.field]) + "\n";
+        ForEachProgramKey([&](const app::FieldRow& fieldRow) {
+            text += std::string(fieldRow.key) + ": " + ForOutput(texts[fieldRow.field]) + "\n";
         });
         context.Print(text + "status: " + status + "\n");
     });

@@ -155,10 +155,10 @@ void AddCompany(CLI::App& app, Context& context) {
             app::PutCompanyInfo(texts, app::CompanyInfoAsStored(folder).info);
             Json object = Json::object();
             std::string text;
-            for (const app::FieldSpec& spec : app::FieldSpecs()) {
-                if (spec.in != app::Container::CompanyBox) continue;
-                object[std::string(spec.key)] = ToUtf8(texts[spec.field]);
-                text += std::string(spec.key) + ": " + ToUtf8(texts[spec.field]) + "\n";
+            for (const app::FieldRow& fieldRow : app::FieldRows()) {
+                if (fieldRow.in != app::Container::CompanyBox) continue;
+                object[std::string(fieldRow.key)] = ToUtf8(texts[fieldRow.field]);
+                text += std::string(fieldRow.key) + ": " + ToUtf8(texts[fieldRow.field]) + "\n";
             }
             return context.Print(context.json ? object.dump(2) + "\n" : text);
         }

@@ -45,7 +45,7 @@ namespace {
 
 using app::Container;
 using app::Field;
-using app::FieldSpec;
+using app::FieldRow;
 using app::Menu;
 using app::Pane;
 
@@ -58,8 +58,8 @@ constexpr int kNoLimit = 32767;
 constexpr double kFormPointSize = 8.0;
 
 // Every field but the text pane has a label to its left.
-bool HasLabel(const FieldSpec& spec) {
-    return spec.in != Container::TextPane;
+bool HasLabel(const FieldRow& fieldRow) {
+    return fieldRow.in != Container::TextPane;
 }
 
 QFont FixedPitchFont(double points) {
@@ -82,31 +82,31 @@ QFont FitFormFont(const QFont& base) {
     QFont font = base;
     font.setFamilies(
         {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans", base.family()});
-    std::vector<const FieldSpec*> labelled;
-    for (const FieldSpec& spec : app::FieldSpecs()) {
-        if (HasLabel(spec)) labelled.push_back(&spec);
+    std::vector<const FieldRow*> labelled;
+    for (const FieldRow& fieldRow : app::FieldRows()) {
+        if (HasLabel(fieldRow)) labelled.push_back(&fieldRow);
     }
     // One metrics object per candidate font: making one resolves the font anew.
-    const auto overflow = [](const QFontMetrics& metrics, const FieldSpec& spec) {
-        const int room = Pixels(spec.rect.left - kTwipsPerPixel - spec.labelLeft);
-        return metrics.horizontalAdvance(ToQString(spec.label)) - room;
+    const auto overflow = [](const QFontMetrics& metrics, const FieldRow& fieldRow) {
+        const int room = Pixels(fieldRow.rect.left - kTwipsPerPixel - fieldRow.labelLeft);
+        return metrics.horizontalAdvance(ToQString(fieldRow.label)) - room;
     };
     // The label that overflows most decides; the others are checked once a font suits it.
     const QFontMetrics first(font);
-    const FieldSpec* widest = labelled.front();
+    const FieldRow* widest = labelled.front();
     int most = overflow(first, *widest);
-    for (const FieldSpec* spec : labelled) {
-        const int over = overflow(first, *spec);
+    for (const FieldRow* fieldRow : labelled) {
+        const int over = overflow(first, *fieldRow);
         if (over > most) {
             most = over;
-            widest = spec;
+            widest = fieldRow;
         }
     }
     const auto fits = [&](const QFont& candidate) {
         const QFontMetrics metrics(candidate);
         if (overflow(metrics, *widest) > 0) return false;
-        for (const FieldSpec* spec : labelled) {
-            if (overflow(metrics, *spec) > 0) return false;
+        for (const FieldRow* fieldRow : labelled) {
+            if (overflow(metrics, *fieldRow) > 0) return false;
         }
         return true;
     };
@@ -165,9 +165,9 @@ QtMainWindow::QtMainWindow(store::Folder folder) : controller_(*this, std::move(
     // Created at the designed outer size; the client area is made tall enough to show the
     // lowest field whole, which the designed height alone would cut off.
     int lowestBottom = 0;
-    for (const FieldSpec& spec : app::FieldSpecs()) {
-        if (spec.in != Container::ClientArea) continue;
-        lowestBottom = std::max(lowestBottom, Pixels(spec.rect.top + spec.rect.height) + 2);
+    for (const FieldRow& fieldRow : app::FieldRows()) {
+        if (fieldRow.in != Container::ClientArea) continue;
+        lowestBottom = std::max(lowestBottom, Pixels(fieldRow.rect.top + fieldRow.rect.height) + 2);
     }
     const int menuHeight = menuBar()->sizeHint().height();
     const int clientHeight = std::max(Pixels(kOuterHeight) - menuHeight, lowestBottom);
@@ -239,25 +239,25 @@ void QtMainWindow::BuildMenus() {
     }
 }
 
-void QtMainWindow::MakeLabelledField(const FieldSpec& spec, QWidget* parent) {
+void QtMainWindow::MakeLabelledField(const FieldRow& fieldRow, QWidget* parent) {
     // The label fills the room from its left to a pixel short of its field, on the field's top.
-    auto* label = new QLabel(ToQString(spec.label), parent);
-    label->setObjectName(ToQString(spec.name) + "Label");
-    const int labelRight = spec.rect.left - kTwipsPerPixel;
-    label->setGeometry(Pixels(
-        app::Rect{spec.labelLeft, spec.rect.top, labelRight - spec.labelLeft, kLabelHeight}));
-    label->setBuddy(MakeField(spec, parent));
+    auto* label = new QLabel(ToQString(fieldRow.label), parent);
+    label->setObjectName(ToQString(fieldRow.name) + "Label");
+    const int labelRight = fieldRow.rect.left - kTwipsPerPixel;
+    label->setGeometry(Pixels(app::Rect{fieldRow.labelLeft, fieldRow.rect.top,
+                                        labelRight - fieldRow.labelLeft, kLabelHeight}));
+    label->setBuddy(MakeField(fieldRow, parent));
 }
 
-QWidget* QtMainWindow::MakeField(const FieldSpec& spec, QWidget* parent) {
-    const Field field = spec.field;
-    const QString name = ToQString(spec.name);
-    const QString label = ToQString(spec.label);
+QWidget* QtMainWindow::MakeField(const FieldRow& fieldRow, QWidget* parent) {
+    const Field field = fieldRow.field;
+    const QString name = ToQString(fieldRow.name);
+    const QString label = ToQString(fieldRow.label);
     const int limit = app::FieldLimit(field);
-    const std::string initial(spec.initial);
+    const std::string initial(fieldRow.initial);
     FieldWidgets& slot = fields_[static_cast<std::size_t>(field)];
     QWidget* widget = nullptr;
-    if (spec.multiLine) {
+    if (fieldRow.multiLine) {
         auto* edit = new MultiLineField(
             limit, [this, field](const QString& c) { ShowRefusal(FieldWidget(field), c); }, parent);
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -279,7 +279,7 @@ QWidget* QtMainWindow::MakeField(const FieldSpec& spec, QWidget* parent) {
     }
     widget->setObjectName(name);
     widget->setAccessibleName(label);
-    widget->setGeometry(Pixels(spec.rect));
+    widget->setGeometry(Pixels(fieldRow.rect));
     // Fields stacked closer than their height overlap by a few pixels; each lies over the one
     // below it, so what is hidden is the lower field's top border, never a line of text.
     widget->lower();
@@ -305,8 +305,8 @@ void QtMainWindow::BuildClientArea() {
     };
 
     // Program fields first, then the panes that lie over them, then the boxes on top of all.
-    for (const FieldSpec& spec : app::FieldSpecs()) {
-        if (spec.in == Container::ClientArea) MakeLabelledField(spec, client);
+    for (const FieldRow& fieldRow : app::FieldRows()) {
+        if (fieldRow.in == Container::ClientArea) MakeLabelledField(fieldRow, client);
     }
 
     appStat_ = new QLabel("(SELECT)", client);
@@ -364,7 +364,7 @@ void QtMainWindow::BuildClientArea() {
     text1->setFont(FixedPitchFont(9.75));
     text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1->setTabChangesFocus(true);
-    const FieldSpec& pane = app::SpecOf(Field::Text1);
+    const FieldRow& pane = app::FieldRowOf(Field::Text1);
     text1->setObjectName(ToQString(pane.name));
     text1->SetCp1252Text(std::string(pane.initial));
     text1->setGeometry(Pixels(pane.rect));
@@ -396,9 +396,9 @@ void QtMainWindow::BuildClientArea() {
     companyBox_->setGeometry(Pixels(kCompanyBox));
     siteBox_->setObjectName("SiteBox");
     siteBox_->setGeometry(Pixels(kSiteBox));
-    for (const FieldSpec& spec : app::FieldSpecs()) {
-        if (spec.in == Container::CompanyBox || spec.in == Container::SiteBox) {
-            MakeLabelledField(spec, containerOf(spec.in));
+    for (const FieldRow& fieldRow : app::FieldRows()) {
+        if (fieldRow.in == Container::CompanyBox || fieldRow.in == Container::SiteBox) {
+            MakeLabelledField(fieldRow, containerOf(fieldRow.in));
         }
     }
     for (const ButtonLayout& layout : ButtonLayouts()) {
@@ -503,10 +503,10 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
         return QMainWindow::eventFilter(watched, event);
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
-        for (const FieldSpec& spec : app::FieldSpecs()) {
-            const FieldWidgets& w = Widgets(spec.field);
+        for (const FieldRow& fieldRow : app::FieldRows()) {
+            const FieldWidgets& w = Widgets(fieldRow.field);
             if (watched == w.line || (w.multi != nullptr && watched == w.multi->viewport())) {
-                controller_.CopyField(spec.field);
+                controller_.CopyField(fieldRow.field);
                 break;
             }
         }
@@ -722,7 +722,7 @@ std::optional<std::size_t> QtMainWindow::ShowFindings(const std::string& title,
 void QtMainWindow::FocusField(Field field) {
     QWidget* widget = FieldWidget(field);
     // A field of a hidden box cannot take the focus until its box shows.
-    if (app::SpecOf(field).in == app::Container::CompanyBox) companyBox_->show();
+    if (app::FieldRowOf(field).in == app::Container::CompanyBox) companyBox_->show();
     widget->setFocus(Qt::OtherFocusReason);
 }
 

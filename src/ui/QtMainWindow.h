@@ -98,8 +98,8 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
 
     void BuildClientArea();
     void BuildMenus();
-    void MakeLabelledField(const app::FieldSpec& spec, QWidget* parent);
-    QWidget* MakeField(const app::FieldSpec& spec, QWidget* parent);
+    void MakeLabelledField(const app::FieldRow& fieldRow, QWidget* parent);
+    QWidget* MakeField(const app::FieldRow& fieldRow, QWidget* parent);
     QWidget* PaneWidget(app::Pane pane) const;
     void ShowRefusal(QWidget* field, const QString& characters);
     const FieldWidgets& Widgets(app::Field field) const {

@@ -19,8 +19,8 @@ using app::PaneMode;
 
 TEST(FieldTable, NamesAreUnique) {
     std::set<std::string_view> names;
-    for (const app::FieldSpec& spec : app::FieldSpecs()) {
-        EXPECT_TRUE(names.insert(spec.name).second) << spec.name;
+    for (const app::FieldRow& fieldRow : app::FieldRows()) {
+        EXPECT_TRUE(names.insert(fieldRow.name).second) << fieldRow.name;
     }
     EXPECT_EQ(names.size(), 36u);
 }
@@ -71,10 +71,11 @@ TEST(FieldTable, EveryProgramFieldIsKeptInItsOwnRecordMemberAtItsLimit) {
     }
     // Shown again trimmed, and nothing outside the program fields.
     const app::FieldTexts shown = app::ShownProgramTexts(record);
-    for (const app::FieldSpec& spec : app::FieldSpecs()) {
-        const std::size_t limit = static_cast<std::size_t>(app::FieldLimit(spec.field));
-        EXPECT_EQ(shown[spec.field], store::Trim(store::FixedAssign(texts[spec.field], limit)))
-            << spec.name;
+    for (const app::FieldRow& fieldRow : app::FieldRows()) {
+        const std::size_t limit = static_cast<std::size_t>(app::FieldLimit(fieldRow.field));
+        EXPECT_EQ(shown[fieldRow.field],
+                  store::Trim(store::FixedAssign(texts[fieldRow.field], limit)))
+            << fieldRow.name;
     }
     for (const Field f : {Field::CoName, Field::SiteTech, Field::Text1}) {
         EXPECT_EQ(app::FieldLimit(f), 0) << app::FieldName(f);
@@ -83,7 +84,8 @@ TEST(FieldTable, EveryProgramFieldIsKeptInItsOwnRecordMemberAtItsLimit) {
 
 TEST(FieldTable, CompanyLinesAndAnnouncementFieldsFollowTheirFields) {
     app::FieldTexts texts;
-    for (const app::FieldSpec& spec : app::FieldSpecs()) texts[spec.field] = std::string(spec.name);
+    for (const app::FieldRow& fieldRow : app::FieldRows())
+        texts[fieldRow.field] = std::string(fieldRow.name);
     const store::CompanyInfo info = app::CompanyInfoOf(texts);
     for (std::size_t line = 0; line < info.size(); ++line) {
         EXPECT_EQ(info[line], app::FieldName(kCompanyFields[line]));

@@ -103,9 +103,10 @@ TEST_F(CliAgainstWindow, SetSavesWhatTheWindowSavesAfterTyping) {
 
 TEST_F(CliAgainstWindow, CreateRetireAndReactivateWriteTheWindowsBytes) {
     window.TypeProgram("Gadget", "2.0");
-    for (const app::FieldSpec& spec : app::FieldSpecs()) {
-        if (spec.stored && spec.field != Field::appName && spec.field != Field::appVer) {
-            window.window.field(spec.field) = "";
+    for (const app::FieldRow& fieldRow : app::FieldRows()) {
+        if (fieldRow.stored && fieldRow.field != Field::appName &&
+            fieldRow.field != Field::appVer) {
+            window.window.field(fieldRow.field) = "";
         }
     }
     window.window.field(Field::appCost) = "5";

@@ -53,9 +53,9 @@ TEST_F(CliPad, ImportCreatesTheVersionItNamesAndKeepsTheFile) {
     const app::LoadedProgram loaded = app::LoadProgram(folder.path(), "Tidy Clocks_3.2.1._PI");
     const app::PadImport expected = app::ReadPadImport(Fixture("full-3.11.xml"));
     const app::FieldTexts shown = app::ShownProgramTexts(loaded.record);
-    for (const app::FieldSpec& spec : app::FieldSpecs()) {
-        if (spec.stored) {
-            EXPECT_EQ(shown[spec.field], expected.texts[spec.field]) << spec.name;
+    for (const app::FieldRow& fieldRow : app::FieldRows()) {
+        if (fieldRow.stored) {
+            EXPECT_EQ(shown[fieldRow.field], expected.texts[fieldRow.field]) << fieldRow.name;
         }
     }
     EXPECT_EQ(app::CompanyInfoAsStored(folder.path()).info[0], "Northwind Softworks");

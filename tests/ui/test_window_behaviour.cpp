@@ -224,14 +224,14 @@ TEST_F(WindowBehaviour, DoubleClickOnAFieldCopiesItToTheClipboardAndMinimises) {
     Show(window);
     QClipboard* clipboard = QGuiApplication::clipboard();
     int copied = 0;
-    for (const app::FieldSpec& spec : app::FieldSpecs()) {
-        const bool company = spec.in == app::Container::CompanyBox;
-        if (!spec.stored && !company) continue;
-        const Field field = spec.field;
+    for (const app::FieldRow& fieldRow : app::FieldRows()) {
+        const bool company = fieldRow.in == app::Container::CompanyBox;
+        if (!fieldRow.stored && !company) continue;
+        const Field field = fieldRow.field;
         const int i = copied++;
         // The company fields are reached in the company box, which lies over the top left.
         if (company && !window.PaneVisible(Pane::CompanyBox)) ChooseMenu(window, "mu_companyinfo");
-        SCOPED_TRACE(std::string(spec.name));
+        SCOPED_TRACE(std::string(fieldRow.name));
         const bool multiLine = qobject_cast<QPlainTextEdit*>(window.FieldWidget(field)) != nullptr;
         const std::string text = multiLine ? "caf\xE9 " + std::to_string(i) + "\r\nsecond line"
                                            : "caf\xE9 " + std::to_string(i);

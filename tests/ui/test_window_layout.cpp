@@ -139,9 +139,9 @@ const char* const kHiddenAtStart[] = {"File1", "List1", "Text1", "CompanyBox", "
 // The text a control shows, as Windows-1252 text with CR LF, through the window where it is a
 // field.
 QString ShownText(ui::QtMainWindow& window, QWidget* widget) {
-    for (const app::FieldSpec& spec : app::FieldSpecs()) {
-        if (window.FieldWidget(spec.field) == widget) {
-            return QString::fromLatin1(window.FieldText(spec.field));
+    for (const app::FieldRow& fieldRow : app::FieldRows()) {
+        if (window.FieldWidget(fieldRow.field) == widget) {
+            return QString::fromLatin1(window.FieldText(fieldRow.field));
         }
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
