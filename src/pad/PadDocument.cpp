@@ -85,24 +85,6 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 // "line L, column C" of the byte at `offset` of UTF-8 text. Columns count characters, so a
 // position means the same whatever encoding the file was in; CR LF, CR and LF each end a line.
 std::string At(std::string_view text, std::size_t offset) {
@@ -183,7 +165,7 @@ std::string FromUtf16(std::string_view bytes, bool littleEndian) {
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
             at += 2;
         }
-        AppendUtf8(text, code);
+        store::AppendUtf8(text, code);
     }
     return text;
 }
@@ -191,7 +173,7 @@ std::string FromUtf16(std::string_view bytes, bool littleEndian) {
 std::string FromLatin1(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size() * 2);
-    for (const char c : bytes) AppendUtf8(text, static_cast<unsigned char>(c));
+    for (const char c : bytes) store::AppendUtf8(text, static_cast<unsigned char>(c));
     return text;
 }
 

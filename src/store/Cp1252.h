@@ -54,6 +54,9 @@ inline bool NextCodePoint(std::string_view utf8, std::size_t& at, char32_t& code
     return true;
 }
 
+// Appends the UTF-8 form of one Unicode code point.
+void AppendUtf8(std::string& out, char32_t code);
+
 // UTF-8 conversions, used for file names on systems whose names are UTF-8.
 std::string Cp1252ToUtf8(std::string_view text);
 // The same, each character Windows-1252 lacks (and each malformed byte) as "?"; `replaced`, when

@@ -155,6 +155,38 @@ void RejectNonRegularTemp(const std::filesystem::path& path, std::string_view na
     if (st.type() != std::filesystem::file_type::regular) Fail(name, "is not a regular file");
 }
 
+// The user knows the file, not its temporary copy: a failure with the copy names both.
+[[noreturn]] void FailTemp(std::string_view name, std::string_view tempName,
+                           const std::string& reason) {
+    Fail(name,
+         "its temporary copy " + std::string(tempName) + " cannot be created (" + reason + ")");
+}
+
+// What a replace checks before it writes anything: the target must be a plain file (or none),
+// the temporary name free for a plain file, and the fault seam's creation step must pass.
+void CheckReplaceable(const std::filesystem::path& target, const std::filesystem::path& temp,
+                      std::string_view name, std::string_view tempName) {
+    RejectNonRegular(target, name);
+    try {
+        RejectNonRegularTemp(temp, tempName);
+    } catch (const FileError& error) {
+        FailTemp(name, tempName, error.reason());
+    }
+    if (const auto fault = faults::Check(faults::Step::CreateTemp, temp)) {
+        FailTemp(name, tempName, Reason(fault->error));
+    }
+}
+
+// Opens the temporary copy with the platform's `open`, naming both files when that fails.
+template <typename Open>
+auto OpenTemp(std::string_view name, std::string_view tempName, Open open) {
+    try {
+        return open();
+    } catch (const FileError& error) {
+        FailTemp(name, tempName, error.reason());
+    }
+}
+
 }  // namespace
 
 std::filesystem::path PathOf(const Folder& folder, std::string_view name) {
@@ -225,30 +257,12 @@ void ReplaceFile(const Folder& folder, std::string_view name, std::string_view b
                  std::string_view tempName) {
     const auto target = PathOf(folder, name);
     const auto temp = PathOf(folder, tempName);
-    RejectNonRegular(target, name);
-
-    // The user knows the file, not its temporary copy: a failure here names both.
-    const auto failTemp = [&](const std::string& reason) {
-        Fail(name,
-             "its temporary copy " + std::string(tempName) + " cannot be created (" + reason + ")");
-    };
-    try {
-        RejectNonRegularTemp(temp, tempName);
-    } catch (const FileError& error) {
-        failTemp(error.reason());
-    }
-    if (const auto fault = faults::Check(faults::Step::CreateTemp, temp))
-        failTemp(Reason(fault->error));
+    CheckReplaceable(target, temp, name, tempName);
     // A temporary file left by an earlier, interrupted run is discarded. Opened without blocking
     // and checked again, in case something else took the name in between.
-    Descriptor fd = [&]() -> Descriptor {
-        try {
-            return OpenRegular(temp, tempName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-        } catch (const FileError& error) {
-            failTemp(error.reason());
-            throw;
-        }
-    }();
+    Descriptor fd = OpenTemp(name, tempName, [&] {
+        return OpenRegular(temp, tempName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    });
 
     const auto discard = [&](int error) {
         fd.Close();
@@ -492,32 +506,15 @@ void ReplaceFile(const Folder& folder, std::string_view name, std::string_view b
                  std::string_view tempName) {
     const auto target = PathOf(folder, name);
     const auto temp = PathOf(folder, tempName);
-    RejectNonRegular(target, name);
+    CheckReplaceable(target, temp, name, tempName);
     // Windows refuses to replace a read-only file: say so at once rather than after the copy.
     if (IsReadOnly(target)) Fail(name, "is read-only");
-
-    const auto failTemp = [&](const std::string& reason) {
-        Fail(name,
-             "its temporary copy " + std::string(tempName) + " cannot be created (" + reason + ")");
-    };
-    try {
-        RejectNonRegularTemp(temp, tempName);
-    } catch (const FileError& error) {
-        failTemp(error.reason());
-    }
-    if (const auto fault = faults::Check(faults::Step::CreateTemp, temp))
-        failTemp(Reason(fault->error));
     // A temporary file left by an earlier, interrupted run is discarded; a link under its name
     // is opened itself, never followed, and then refused.
-    Handle file = [&]() -> Handle {
-        try {
-            return OpenRegular(temp, tempName, GENERIC_WRITE, CREATE_ALWAYS,
-                               FILE_FLAG_OPEN_REPARSE_POINT);
-        } catch (const FileError& error) {
-            failTemp(error.reason());
-            throw;
-        }
-    }();
+    Handle file = OpenTemp(name, tempName, [&] {
+        return OpenRegular(temp, tempName, GENERIC_WRITE, CREATE_ALWAYS,
+                           FILE_FLAG_OPEN_REPARSE_POINT);
+    });
 
     const auto discard = [&](const std::string& reason) {
         file.Close();

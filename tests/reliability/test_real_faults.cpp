@@ -23,7 +23,7 @@
 #include "store/History.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "WindowsFileHolds.h"
 #else
 #include <signal.h>
 #include <sys/mount.h>
@@ -134,50 +134,6 @@ TEST(RealFaults, AFullFileSystemLeavesEveryFileWhole) {
 enum class Obstacle {
     HeldOpen,  // another program (an editor, a backup tool) has it open and shares nothing
     ReadOnly,  // the read-only attribute, set in Explorer's properties or by `attrib +r`
-};
-
-// Another program's handle on a file, opened with no sharing: nobody else may read, change,
-// rename or delete the file until it lets go.
-class HeldOpen {
-  public:
-    explicit HeldOpen(const std::filesystem::path& path)
-        : handle_(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~HeldOpen() {
-        if (valid()) ::CloseHandle(handle_);
-    }
-    HeldOpen(const HeldOpen&) = delete;
-    HeldOpen& operator=(const HeldOpen&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-  private:
-    HANDLE handle_;
-};
-
-// The read-only attribute on a file, taken off again so that the folder can be removed.
-class ReadOnlyMark {
-  public:
-    explicit ReadOnlyMark(std::filesystem::path path)
-        : path_(std::move(path)),
-          set_(::SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_READONLY)) {}
-    ~ReadOnlyMark() { ::SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL); }
-    ReadOnlyMark(const ReadOnlyMark&) = delete;
-    ReadOnlyMark& operator=(const ReadOnlyMark&) = delete;
-    bool set() const { return set_; }
-    // Windows refuses to open a read-only file for writing; Wine run as root does not, as root
-    // on Linux writes through a file's permissions. (A replace is refused either way: the file
-    // helper looks at the attribute itself, as Windows' own replace does.)
-    bool Honoured() const {
-        const HANDLE handle = ::CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) return true;
-        ::CloseHandle(handle);
-        return false;
-    }
-
-  private:
-    std::filesystem::path path_;
-    bool set_;
 };
 
 // One command that writes a data file, brought to the moment before its write.

@@ -22,9 +22,7 @@
 #include "store/SiteList.h"
 
 #ifdef _WIN32
-#include <windows.h>
-// <windows.h> spells ReplaceFile as a macro; the store's function is meant here.
-#undef ReplaceFile
+#include "WindowsFileHolds.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempFolder;
+#ifdef _WIN32
+using testing::HeldOpen;
+#endif
 
 struct Operation {
     const char* what;
@@ -144,24 +145,6 @@ TEST(FileIo, AMissingFileIsAnErrorInWords) {
 }
 
 #ifdef _WIN32
-
-// Another program's handle on a file, opened with no sharing (an editor, a backup tool): until
-// it lets go, nobody else may read, change, rename or delete the file.
-class HeldOpen {
-  public:
-    explicit HeldOpen(const fs::path& path)
-        : handle_(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~HeldOpen() {
-        if (valid()) ::CloseHandle(handle_);
-    }
-    HeldOpen(const HeldOpen&) = delete;
-    HeldOpen& operator=(const HeldOpen&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-  private:
-    HANDLE handle_;
-};
 
 bool SaysInUse(const std::string& reason) {
     return reason.find("use") != std::string::npos || reason.find("open") != std::string::npos;

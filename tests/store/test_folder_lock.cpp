@@ -21,9 +21,7 @@
 #include "store/FolderLock.h"
 
 #ifdef _WIN32
-#include <windows.h>
-// <windows.h> spells ReplaceFile as a macro; the store's function is meant here.
-#undef ReplaceFile
+#include "WindowsFileHolds.h"
 #else
 #include <sys/stat.h>
 #endif
@@ -34,6 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::TempFolder;
+#ifdef _WIN32
+using testing::ReadOnlyMark;
+#endif
 
 // Whether a lock can be had right now, without waiting.
 bool Free(const TempFolder& folder) {
@@ -133,35 +134,6 @@ TEST(FolderLock, WritersInOneProcessTakeTurns) {
 }
 
 #ifdef _WIN32
-
-// The read-only attribute on a file, taken off again so that the folder can be removed.
-class ReadOnlyMark {
-  public:
-    explicit ReadOnlyMark(fs::path path)
-        : path_(std::move(path)),
-          set_(::SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_READONLY)) {}
-    ~ReadOnlyMark() { ::SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL); }
-    ReadOnlyMark(const ReadOnlyMark&) = delete;
-    ReadOnlyMark& operator=(const ReadOnlyMark&) = delete;
-    bool set() const { return set_; }
-    // Windows refuses to open a read-only file for writing; Wine run as root does not, as root
-    // on Linux writes through a file's permissions.
-    bool Honoured() const {
-        const HANDLE handle = ::CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) return true;
-        ::CloseHandle(handle);
-        return false;
-    }
-    bool stillSet() const {
-        const DWORD attributes = ::GetFileAttributesW(path_.c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-    }
-
-  private:
-    fs::path path_;
-    bool set_;
-};
 
 // A lock file left read-only (by another user's crashed writer, or marked so by the user)
 // still locks, since a lock needs no write access, and stays as it is: it cannot be removed.

@@ -3,10 +3,6 @@
 // read-only file cannot be replaced.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-// <windows.h> spells ReplaceFile as a macro; the store's function is meant here.
-#undef ReplaceFile
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -15,6 +11,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "WindowsFileHolds.h"
 #include "store/FileError.h"
 #include "store/FileIo.h"
 #include "store/ProgramFiles.h"
@@ -53,11 +50,9 @@ TEST(WindowsFiles, NamesWithAnotherMeaningOnWindowsAreRefusedAndNothingIsMade) {
 
 // Holds the file open without sharing (as a scanner or an editor may) until `hold` has passed.
 void HoldBriefly(const fs::path& path, std::chrono::milliseconds hold, std::atomic<bool>& held) {
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    held = file != INVALID_HANDLE_VALUE;
+    const testing::HeldOpen file(path);
+    held = file.valid();
     std::this_thread::sleep_for(hold);
-    if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
 }
 
 TEST(WindowsFiles, AShortHoldByAnotherProgramIsWaitedOut) {
@@ -97,8 +92,8 @@ TEST(WindowsFiles, AReplacedFileKeepsItsAttributes) {
 TEST(WindowsFiles, AReadOnlyFileIsRefusedAndKept) {
     TempFolder folder;
     folder.Write("company.dat", "old");
-    const fs::path path = folder.path() / "company.dat";
-    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    const testing::ReadOnlyMark mark(folder.path() / "company.dat");
+    ASSERT_TRUE(mark.set());
     try {
         ReplaceFile(folder.path(), "company.dat", "new");
         ADD_FAILURE() << "a read-only file was replaced";
@@ -107,7 +102,6 @@ TEST(WindowsFiles, AReadOnlyFileIsRefusedAndKept) {
         EXPECT_EQ(error.reason(), "is read-only");
     }
     EXPECT_THROW(AppendToFile(folder.path(), "company.dat", "+"), FileError);
-    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(folder.Read("company.dat"), "old");
     EXPECT_EQ(folder.Listing(), "company.dat\n");
 }
