@@ -8,7 +8,11 @@
 namespace pregonix::store::faults {
 
 // The steps of the file-writing helper at which tests can make the operating system fail.
-enum class Step { CreateTemp, Write, Flush, Rename, Append };
+// CreateTemp, Write and Flush are those of every temporary copy, the new files' and the copies
+// kept of the old ones; Rename puts a new file in place; Restore puts an old file back (or
+// removes a new one) after a later rename of the same change failed.
+enum class Step { CreateTemp, Write, Flush, Rename, Append, Restore };
+inline constexpr std::size_t kStepCount = 6;
 
 struct Injection {
     int error = 0;                // errno to report, e.g. ENOSPC or EIO

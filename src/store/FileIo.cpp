@@ -1,7 +1,12 @@
 #include "store/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <random>
 #include <utility>
 
 #include "store/Cp1252.h"
@@ -146,45 +151,33 @@ void RejectNonRegular(const std::filesystem::path& path, std::string_view name) 
     if (st.type() != std::filesystem::file_type::regular) Fail(name, "is not a regular file");
 }
 
-// The temporary file may be replaced when it is a plain file left by an earlier run; anything
-// else under its name (a directory, a named pipe, a link) is neither opened nor removed.
-void RejectNonRegularTemp(const std::filesystem::path& path, std::string_view name) {
-    std::error_code ec;
-    const auto st = std::filesystem::symlink_status(path, ec);
-    if (ec || st.type() == std::filesystem::file_type::not_found) return;
-    if (st.type() != std::filesystem::file_type::regular) Fail(name, "is not a regular file");
+// What an append or a creation says of a link: writing through it would change whatever file it
+// leads to, inside the folder or not.
+constexpr const char* kLinkReason =
+    "is a link to another file, and Pregonix writes no file through a link";
+
+// A temporary file's name: the stem, cut where the whole would pass the 255 characters a file
+// name may have, and a dash with eight hexadecimal digits. The file is created only where no
+// file has the name, so it can never be another program's file; another try takes new digits.
+constexpr std::size_t kUniqueEndingLength = 9;
+constexpr int kNameAttempts = 64;
+
+std::string UniqueName(std::string_view stem) {
+    std::random_device random;
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto digits = static_cast<std::uint32_t>(random() ^ ticks ^ (ticks >> 32));
+    char ending[kUniqueEndingLength + 1];
+    std::snprintf(ending, sizeof ending, "-%08x", static_cast<unsigned>(digits));
+    std::string name(stem.substr(0, std::min(stem.size(), 255 - kUniqueEndingLength)));
+    return name + ending;
 }
 
 // The user knows the file, not its temporary copy: a failure with the copy names both.
-[[noreturn]] void FailTemp(std::string_view name, std::string_view tempName,
+[[noreturn]] void FailCopy(std::string_view name, std::string_view role, std::string_view copyName,
                            const std::string& reason) {
-    Fail(name,
-         "its temporary copy " + std::string(tempName) + " cannot be created (" + reason + ")");
-}
-
-// What a replace checks before it writes anything: the target must be a plain file (or none),
-// the temporary name free for a plain file, and the fault seam's creation step must pass.
-void CheckReplaceable(const std::filesystem::path& target, const std::filesystem::path& temp,
-                      std::string_view name, std::string_view tempName) {
-    RejectNonRegular(target, name);
-    try {
-        RejectNonRegularTemp(temp, tempName);
-    } catch (const FileError& error) {
-        FailTemp(name, tempName, error.reason());
-    }
-    if (const auto fault = faults::Check(faults::Step::CreateTemp, temp)) {
-        FailTemp(name, tempName, Reason(fault->error));
-    }
-}
-
-// Opens the temporary copy with the platform's `open`, naming both files when that fails.
-template <typename Open>
-auto OpenTemp(std::string_view name, std::string_view tempName, Open open) {
-    try {
-        return open();
-    } catch (const FileError& error) {
-        FailTemp(name, tempName, error.reason());
-    }
+    Fail(name, "its " + std::string(role) + " " + std::string(copyName) + " cannot be created (" +
+                   reason + ")");
 }
 
 }  // namespace
@@ -249,48 +242,30 @@ std::string ReadFileTail(const Folder& folder, std::string_view name, std::size_
 void EnsureFileExists(const Folder& folder, std::string_view name) {
     const auto path = PathOf(folder, name);
     RejectNonRegular(path, name);
-    Descriptor fd = OpenRegular(path, name, O_WRONLY | O_CREAT | O_APPEND);
+    if (FileExists(folder, name)) return;
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+        // Made by someone else in the moment between: it exists, as asked.
+        if (errno == EEXIST) return RejectNonRegular(path, name);
+        Fail(name, errno);
+    }
     if (const int err = fd.Close()) Fail(name, err);
-}
-
-void ReplaceFile(const Folder& folder, std::string_view name, std::string_view bytes,
-                 std::string_view tempName) {
-    const auto target = PathOf(folder, name);
-    const auto temp = PathOf(folder, tempName);
-    CheckReplaceable(target, temp, name, tempName);
-    // A temporary file left by an earlier, interrupted run is discarded. Opened without blocking
-    // and checked again, in case something else took the name in between.
-    Descriptor fd = OpenTemp(name, tempName, [&] {
-        return OpenRegular(temp, tempName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-    });
-
-    const auto discard = [&](int error) {
-        fd.Close();
-        ::unlink(temp.c_str());
-        Fail(name, error);
-    };
-    // The new file keeps the permissions the user gave the old one.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
-    if (const int err = WriteAll(fd.get(), bytes, faults::Step::Write, temp)) discard(err);
-    if (const int err = Flush(fd.get(), temp)) discard(err);
-    if (const int err = fd.Close()) discard(err);
-    if (const auto fault = faults::Check(faults::Step::Rename, target)) {
-        ::unlink(temp.c_str());
-        Fail(name, fault->error);
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        Fail(name, err);
-    }
-    SyncFolder(folder);
 }
 
 void AppendToFile(const Folder& folder, std::string_view name, std::string_view bytes) {
     const auto path = PathOf(folder, name);
     RejectNonRegular(path, name);
-    Descriptor fd = OpenRegular(path, name, O_WRONLY | O_CREAT | O_APPEND);
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) Fail(name, kLinkReason);
+    // Not through a link that took the name since: O_NOFOLLOW refuses it.
+    Descriptor fd = [&] {
+        try {
+            return OpenRegular(path, name, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
+        } catch (const FileError&) {
+            if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) Fail(name, kLinkReason);
+            throw;
+        }
+    }();
     const auto before = static_cast<off_t>(LengthOf(fd, name));
     int err = WriteAll(fd.get(), bytes, faults::Step::Append, path);
     if (err == 0) err = Flush(fd.get(), path);
@@ -302,6 +277,60 @@ void AppendToFile(const Folder& folder, std::string_view name, std::string_view 
     }
     if (const int closeErr = fd.Close()) Fail(name, closeErr);
 }
+
+namespace {
+
+using NewFileHandle = Descriptor;
+
+enum class Creation { Made, Taken, Failed };
+
+struct Created {
+    Creation result;
+    NewFileHandle file;
+    std::string reason;
+};
+
+// Creates the file only where nothing has its name, not even a link or a link to nothing.
+Created CreateNew(const std::filesystem::path& path) {
+    Descriptor file(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (file.get() >= 0) return {Creation::Made, std::move(file), {}};
+    const int error = errno;
+    return {error == EEXIST ? Creation::Taken : Creation::Failed, std::move(file), Reason(error)};
+}
+
+// Writes and flushes the new file and closes it; "" or the reason it failed. The file takes the
+// permissions the user gave `modeOf`, when that exists.
+std::string WriteNew(NewFileHandle& file, std::string_view bytes, const std::filesystem::path& path,
+                     const std::filesystem::path& modeOf) {
+    struct stat old {};
+    if (::stat(modeOf.c_str(), &old) == 0) ::fchmod(file.get(), old.st_mode & 07777);
+    if (const int err = WriteAll(file.get(), bytes, faults::Step::Write, path)) return Reason(err);
+    if (const int err = Flush(file.get(), path)) return Reason(err);
+    if (const int err = file.Close()) return Reason(err);
+    return {};
+}
+
+// One rename over the target, which is then the old file or the new one, never neither; "" or
+// the reason it failed.
+std::string MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? std::string() : Reason(errno);
+}
+
+// "" or the reason the file could not be removed.
+std::string Remove(const std::filesystem::path& path) {
+    return ::unlink(path.c_str()) == 0 ? std::string() : Reason(errno);
+}
+
+void RefuseUnwritable(const std::filesystem::path&, std::string_view) {
+    // The folder's permissions decide a rename on POSIX, and the rename reports them.
+}
+
+void SyncRenames(const Folder& folder) {
+    SyncFolder(folder);
+}
+
+}  // namespace
 
 #else  // Windows: the same contract on the Win32 file API.
 
@@ -495,57 +524,44 @@ std::string ReadFileTail(const Folder& folder, std::string_view name, std::size_
     return ReadUpTo(file, name, static_cast<std::size_t>(length - start));
 }
 
+bool IsLink(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 void EnsureFileExists(const Folder& folder, std::string_view name) {
     const auto path = PathOf(folder, name);
     RejectNonRegular(path, name);
-    Handle file = OpenRegular(path, name, FILE_APPEND_DATA, OPEN_ALWAYS);
-    if (const DWORD error = file.Close()) FailWindows(name, error);
-}
-
-void ReplaceFile(const Folder& folder, std::string_view name, std::string_view bytes,
-                 std::string_view tempName) {
-    const auto target = PathOf(folder, name);
-    const auto temp = PathOf(folder, tempName);
-    CheckReplaceable(target, temp, name, tempName);
-    // Windows refuses to replace a read-only file: say so at once rather than after the copy.
-    if (IsReadOnly(target)) Fail(name, "is read-only");
-    // A temporary file left by an earlier, interrupted run is discarded; a link under its name
-    // is opened itself, never followed, and then refused.
-    Handle file = OpenTemp(name, tempName, [&] {
-        return OpenRegular(temp, tempName, GENERIC_WRITE, CREATE_ALWAYS,
-                           FILE_FLAG_OPEN_REPARSE_POINT);
-    });
-
-    const auto discard = [&](const std::string& reason) {
-        file.Close();
-        ::DeleteFileW(temp.c_str());
-        Fail(name, reason);
-    };
-    if (const WriteFault fault = WriteAll(file, bytes, faults::Step::Write, temp)) {
-        discard(fault.Reason());
-    }
-    if (const WriteFault fault = Flush(file, temp)) discard(fault.Reason());
-    if (const DWORD error = file.Close()) discard(WindowsErrorText(error));
-    if (const auto fault = faults::Check(faults::Step::Rename, target)) {
-        ::DeleteFileW(temp.c_str());
-        Fail(name, fault->error);
-    }
-    const DWORD error = RetryWhileShared(target, [&]() { return PutInPlace(temp, target); });
-    if (error != 0) {
-        ::DeleteFileW(temp.c_str());
-        if (error == ERROR_ACCESS_DENIED && IsReadOnly(target)) Fail(name, "is read-only");
-        // A file another program holds open without sharing its deletion cannot be replaced on
-        // Windows; the system reports that as access denied or as a file it cannot remove.
-        if (IsPassingSharingError(error)) FailWindows(name, ERROR_SHARING_VIOLATION);
+    if (FileExists(folder, name)) return;
+    Handle file(::CreateFileW(
+        path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid()) {
+        const DWORD error = ::GetLastError();
+        // Made by someone else in the moment between: it exists, as asked.
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+            return RejectNonRegular(path, name);
+        }
         FailWindows(name, error);
     }
+    if (const DWORD error = file.Close()) FailWindows(name, error);
 }
 
 void AppendToFile(const Folder& folder, std::string_view name, std::string_view bytes) {
     const auto path = PathOf(folder, name);
     RejectNonRegular(path, name);
+    if (IsLink(path)) Fail(name, kLinkReason);
     if (IsReadOnly(path)) Fail(name, "is read-only");
-    Handle file = OpenRegular(path, name, GENERIC_WRITE, OPEN_ALWAYS);
+    // A link that took the name since is opened itself, not followed, and refused.
+    Handle file = [&] {
+        try {
+            return OpenRegular(path, name, GENERIC_WRITE, OPEN_ALWAYS,
+                               FILE_FLAG_OPEN_REPARSE_POINT);
+        } catch (const FileError&) {
+            if (IsLink(path)) Fail(name, kLinkReason);
+            throw;
+        }
+    }();
     const std::uint64_t before = LengthOf(file, name);
     SeekTo(file, name, before);
     WriteFault fault = WriteAll(file, bytes, faults::Step::Append, path);
@@ -563,7 +579,228 @@ void AppendToFile(const Folder& folder, std::string_view name, std::string_view 
     if (const DWORD error = file.Close()) FailWindows(name, error);
 }
 
+namespace {
+
+using NewFileHandle = Handle;
+
+enum class Creation { Made, Taken, Failed };
+
+struct Created {
+    Creation result;
+    NewFileHandle file;
+    std::string reason;
+};
+
+// Creates the file only where nothing has its name; a link is never followed.
+Created CreateNew(const std::filesystem::path& path) {
+    Handle file(::CreateFileW(
+        path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file.valid()) return {Creation::Made, std::move(file), {}};
+    const DWORD error = ::GetLastError();
+    const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                       // a folder under the name is reported as access denied
+                       (error == ERROR_ACCESS_DENIED &&
+                        ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+    return {taken ? Creation::Taken : Creation::Failed, std::move(file), WindowsErrorText(error)};
+}
+
+// Writes and flushes the new file and closes it; "" or the reason it failed.
+std::string WriteNew(NewFileHandle& file, std::string_view bytes, const std::filesystem::path& path,
+                     const std::filesystem::path&) {
+    if (const WriteFault fault = WriteAll(file, bytes, faults::Step::Write, path)) {
+        return fault.Reason();
+    }
+    if (const WriteFault fault = Flush(file, path)) return fault.Reason();
+    if (const DWORD error = file.Close()) return WindowsErrorText(error);
+    return {};
+}
+
+// One rename over the target, waiting out another program's brief hold; "" or the reason.
+std::string MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const DWORD error = RetryWhileShared(to, [&]() { return PutInPlace(from, to); });
+    if (error == 0) return {};
+    if (error == ERROR_ACCESS_DENIED && IsReadOnly(to)) return "is read-only";
+    // A file another program holds open without sharing its deletion cannot be replaced on
+    // Windows; the system reports that as access denied or as a file it cannot remove.
+    if (IsPassingSharingError(error)) return WindowsErrorText(ERROR_SHARING_VIOLATION);
+    return WindowsErrorText(error);
+}
+
+// "" or the reason the file could not be removed.
+std::string Remove(const std::filesystem::path& path) {
+    const DWORD error = RetryWhileShared(
+        path, [&]() -> DWORD { return ::DeleteFileW(path.c_str()) ? 0 : ::GetLastError(); });
+    return error == 0 ? std::string() : WindowsErrorText(error);
+}
+
+// Windows refuses to replace a read-only file: said at once, before any copy is written.
+void RefuseUnwritable(const std::filesystem::path& target, std::string_view name) {
+    if (IsReadOnly(target)) Fail(name, "is read-only");
+}
+
+// MoveFileExW's write-through has made each rename durable already.
+void SyncRenames(const Folder&) {}
+
+}  // namespace
+
 #endif
+
+namespace {
+
+// A file written beside its target under a name of its own. It is removed again when this goes
+// out of scope, unless Keep says it has taken its target's name or must stay.
+class NewCopy {
+  public:
+    // Creates the copy under `stem` and a unique ending, writes `bytes` and flushes them; the
+    // copy takes `modeOf`'s permissions. Errors name `name`, the file the user knows, and for
+    // a copy that cannot be created the copy as well, as its `role`.
+    static NewCopy Write(const Folder& folder, std::string_view stem, std::string_view name,
+                         std::string_view role, std::string_view bytes,
+                         const std::filesystem::path& modeOf) {
+        NewCopy copy;
+        std::optional<NewFileHandle> file;
+        for (int attempt = 0;; ++attempt) {
+            copy.name_ = UniqueName(stem);
+            copy.path_ = PathOf(folder, copy.name_);
+            if (attempt == 0) {
+                if (const auto fault = faults::Check(faults::Step::CreateTemp, copy.path_)) {
+                    const std::string copyName = copy.name_;
+                    copy.path_.clear();
+                    FailCopy(name, role, copyName, Reason(fault->error));
+                }
+            }
+            Created created = CreateNew(copy.path_);
+            if (created.result == Creation::Made) {
+                file.emplace(std::move(created.file));
+                break;
+            }
+            const std::string copyName = copy.name_;
+            copy.path_.clear();
+            if (created.result == Creation::Failed) FailCopy(name, role, copyName, created.reason);
+            if (attempt + 1 == kNameAttempts) {
+                FailCopy(name, role, copyName, "every name tried is taken");
+            }
+        }
+        if (std::string reason = WriteNew(*file, bytes, copy.path_, modeOf); !reason.empty()) {
+            Fail(name, std::move(reason));
+        }
+        return copy;
+    }
+    NewCopy(NewCopy&& other) noexcept
+        : name_(std::move(other.name_)), path_(std::exchange(other.path_, {})) {}
+    NewCopy& operator=(NewCopy&&) = delete;
+    NewCopy(const NewCopy&) = delete;
+    NewCopy& operator=(const NewCopy&) = delete;
+    ~NewCopy() {
+        if (!path_.empty()) Remove(path_);
+    }
+
+    const std::string& name() const { return name_; }
+    const std::filesystem::path& path() const { return path_; }
+    void Keep() { path_.clear(); }
+
+  private:
+    NewCopy() = default;
+    std::string name_;
+    std::filesystem::path path_;
+};
+
+struct Change {
+    std::string_view name;
+    std::string_view bytes;
+    std::string_view tempStem;
+};
+
+void ReplaceAll(const Folder& folder, const std::vector<Change>& changes) {
+    struct Target {
+        std::filesystem::path path;
+        bool existed;
+    };
+    std::vector<Target> targets;
+    targets.reserve(changes.size());
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const std::string_view name = changes[i].name;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (changes[j].name == name) Fail(name, "is named twice in one change");
+        }
+        std::filesystem::path path = PathOf(folder, name);
+        RejectNonRegular(path, name);
+        RefuseUnwritable(path, name);
+        std::error_code ec;
+        const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+        targets.push_back({std::move(path), existed});
+    }
+
+    // Everything that can run out of space or meet a bad disk happens before the first file
+    // changes: the new files, and copies of the old ones that a failed rename would put back.
+    // The last file needs none: no rename follows it. (A link among them comes back as a plain
+    // file holding what the link led to.)
+    std::vector<NewCopy> fresh;
+    fresh.reserve(changes.size());
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        fresh.push_back(NewCopy::Write(folder, changes[i].tempStem, changes[i].name,
+                                       "temporary copy", changes[i].bytes, targets[i].path));
+    }
+    std::vector<std::optional<NewCopy>> old(changes.size());
+    for (std::size_t i = 0; i + 1 < changes.size(); ++i) {
+        if (!targets[i].existed) continue;
+        old[i].emplace(NewCopy::Write(folder, std::string(changes[i].name) + ".old",
+                                      changes[i].name, "copy of the old file",
+                                      ReadFileBytes(folder, changes[i].name), targets[i].path));
+    }
+
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        std::string reason;
+        if (const auto fault = faults::Check(faults::Step::Rename, targets[i].path)) {
+            reason = Reason(fault->error);
+        } else {
+            reason = MoveOver(fresh[i].path(), targets[i].path);
+        }
+        if (reason.empty()) {
+            fresh[i].Keep();
+            continue;
+        }
+        // Put back what was renamed before, last first.
+        for (std::size_t j = i; j-- > 0;) {
+            std::string undone;
+            if (const auto fault = faults::Check(faults::Step::Restore, targets[j].path)) {
+                undone = Reason(fault->error);
+            } else {
+                undone = targets[j].existed ? MoveOver(old[j]->path(), targets[j].path)
+                                            : Remove(targets[j].path);
+            }
+            if (targets[j].existed) old[j]->Keep();
+            if (undone.empty()) continue;
+            reason += "; " + std::string(changes[j].name) +
+                      (targets[j].existed
+                           ? " stays changed, and its old bytes are kept in " + old[j]->name()
+                           : " stays, as it could not be removed again") +
+                      " (" + undone + ")";
+        }
+        Fail(changes[i].name, std::move(reason));
+    }
+    SyncRenames(folder);
+}
+
+}  // namespace
+
+void ReplaceFiles(const Folder& folder, const std::vector<FileReplacement>& files) {
+    std::vector<std::string> stems;
+    for (const FileReplacement& file : files) {
+        stems.push_back(file.tempStem.empty() ? file.name + ".tmp" : file.tempStem);
+    }
+    std::vector<Change> changes;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        changes.push_back({files[i].name, files[i].bytes, stems[i]});
+    }
+    ReplaceAll(folder, changes);
+}
+
+void ReplaceFile(const Folder& folder, std::string_view name, std::string_view bytes,
+                 std::string_view tempStem) {
+    ReplaceAll(folder, {{name, bytes, tempStem}});
+}
 
 namespace {
 

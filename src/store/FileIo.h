@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pregonix::store {
 
@@ -35,20 +36,39 @@ FilePrefix ReadFilePrefix(const Folder& folder, std::string_view name, std::size
 // At most the last `count` bytes of the file.
 std::string ReadFileTail(const Folder& folder, std::string_view name, std::size_t count);
 
-// Opens for appending and closes again: creates an empty file when missing, changes nothing
-// otherwise.
+// Creates an empty file when missing. An existing file, or a link to one, is left as it is and
+// not even opened for writing (a read-only file is fine); anything else under the name (a
+// directory, a named pipe, a link to nothing) is refused.
 void EnsureFileExists(const Folder& folder, std::string_view name);
 
-// Atomic replace: writes `bytes` to `tempName` in the same folder, flushes it to disk and renames
-// it over `name`. A failure at any step leaves `name` as it was and removes the temporary file.
+// One file of a change that replaces several files together.
+struct FileReplacement {
+    std::string name;
+    std::string bytes;
+    // How its temporary copy's name begins (name + ".tmp" when empty); a unique ending follows.
+    std::string tempStem = {};
+};
+
+// All or nothing: every file's new bytes go to a temporary copy beside it first, created under a
+// name no other file has and flushed to disk, and only then are the copies renamed into place,
+// in the order given. A failure at any step leaves the folder as it was: no temporary copy stays,
+// and when a rename fails the files renamed before it are put back (from copies of their old
+// bytes made before the first rename) and those that did not exist are removed again. Throws
+// FileError naming the file that failed; should putting one back fail too, the message says
+// which file stays changed and where its old bytes are kept.
+void ReplaceFiles(const Folder& folder, const std::vector<FileReplacement>& files);
+
+// The same for one file, the atomic replace: the file is the old one or the new one, never
+// neither. `tempStem` begins the temporary copy's name.
 void ReplaceFile(const Folder& folder, std::string_view name, std::string_view bytes,
-                 std::string_view tempName);
+                 std::string_view tempStem);
 inline void ReplaceFile(const Folder& folder, std::string_view name, std::string_view bytes) {
     ReplaceFile(folder, name, bytes, std::string(name) + ".tmp");
 }
 
 // One append of `bytes` at the end of the file (created when missing). A failure cuts the file
-// back to its old length, so it never keeps half of what was appended.
+// back to its old length, so it never keeps half of what was appended. A link is refused: an
+// append would write into whatever file it leads to, inside the folder or not.
 void AppendToFile(const Folder& folder, std::string_view name, std::string_view bytes);
 
 // A file the user names outside the data folder (a PAD file, a release file), by its path. Its

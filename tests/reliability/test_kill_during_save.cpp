@@ -100,9 +100,15 @@ TEST(KillDuringSave, EveryFileIsTheOldOrTheNewVersion) {
         ASSERT_TRUE(company == companyA || company == companyB) << "kill " << kills;
     }
     EXPECT_GE(kills, kEnoughKills) << "too few kills to mean anything";
-    // A temporary file a kill left behind is taken over by the next save.
-    store::ReplaceFile(folder.path(), "Widget_1.2._PI", a);
-    EXPECT_FALSE(folder.Exists("Widget_1.2._PI.tmp"));
+    // What a kill leaves besides the two files is a temporary copy under a name of its own,
+    // which is never in the way of the next save.
+    for (const auto& [name, bytes] : FolderContents(folder.path())) {
+        EXPECT_TRUE(name == "Widget_1.2._PI" || name == "company.dat" ||
+                    name.starts_with("Widget_1.2._PI.tmp-") || name.starts_with("company.dat.tmp-"))
+            << name;
+    }
+    store::ReplaceFile(folder.path(), "Widget_1.2._PI", b);
+    EXPECT_EQ(folder.Read("Widget_1.2._PI"), b);
 }
 
 }  // namespace

@@ -123,7 +123,13 @@ TEST(RealFaults, AFullFileSystemLeavesEveryFileWhole) {
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_NE(window.lastMessage().text.find("company.dat"), std::string::npos);
     EXPECT_EQ(store::ReadFileBytes(mountPoint, "company.dat"), company);
-    EXPECT_FALSE(store::FileExists(mountPoint, "company.dat.tmp"));
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(mountPoint)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "company.dat" || name == "filler") << name << " left behind";
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u);
     EXPECT_TRUE(window.isVisible(app::Pane::CompanyBox));
 #endif
 }

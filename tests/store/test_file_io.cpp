@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "ReadOnlyView.h"
 #include "StoreTesting.h"
 #include "TempFolder.h"
+#include "store/FaultSeam.h"
 #include "store/FileError.h"
 #include "store/FileIo.h"
 #include "store/History.h"
@@ -93,21 +96,6 @@ TEST(FileIo, ADirectoryWhereTheFileShouldBeIsRefused) {
     EXPECT_TRUE(fs::is_empty(folder.path() / "W 1.hst"));
 }
 
-TEST(FileIo, ADirectoryWhereTheTemporaryFileShouldBeIsRefused) {
-    const TempFolder folder;
-    folder.Write("notes.txt", "old\r\n");
-    fs::create_directory(folder.path() / "notes.txt.tmp");
-    try {
-        ReplaceFile(folder.path(), "notes.txt", "new\r\n");
-        FAIL() << "no error";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.file(), "notes.txt");  // the file the user knows
-        EXPECT_NE(error.reason().find("notes.txt.tmp"), std::string::npos) << error.reason();
-    }
-    EXPECT_EQ(folder.Read("notes.txt"), "old\r\n");
-    EXPECT_TRUE(fs::is_directory(folder.path() / "notes.txt.tmp"));
-}
-
 TEST(FileIo, AFileTooLargeToReadIsRefusedWithAMessage) {
     const TempFolder folder;
     folder.Write("web.lst", "");
@@ -166,23 +154,18 @@ TEST(FileIo, AFileHeldOpenByAnotherProgramIsReportedAsSuchAndKept) {
     EXPECT_EQ(folder.Listing(), "web.lst\n") << "no temporary file left";
 }
 
-TEST(FileIo, ATemporaryFileHeldOpenByAnotherProgramStopsTheReplace) {
+TEST(FileIo, AnOldTemporaryFileHeldOpenByAnotherProgramIsLeftAlone) {
     const TempFolder folder;
     folder.Write("notes.txt", "old\r\n");
     folder.Write("notes.txt.tmp", "left by an earlier run");
     {
         const HeldOpen held(folder.path() / "notes.txt.tmp");
         ASSERT_TRUE(held.valid());
-        try {
-            ReplaceFile(folder.path(), "notes.txt", "new\r\n");
-            ADD_FAILURE() << "replaced through a held temporary file";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.file(), "notes.txt");  // the file the user knows
-            EXPECT_NE(error.reason().find("notes.txt.tmp"), std::string::npos) << error.reason();
-            EXPECT_TRUE(SaysInUse(error.reason())) << error.reason();
-        }
+        ReplaceFile(folder.path(), "notes.txt", "new\r\n");
     }
-    EXPECT_EQ(folder.Read("notes.txt"), "old\r\n");
+    EXPECT_EQ(folder.Read("notes.txt"), "new\r\n");
+    EXPECT_EQ(folder.Read("notes.txt.tmp"), "left by an earlier run");
+    EXPECT_EQ(folder.Listing(), "notes.txt\nnotes.txt.tmp\n");
 }
 
 #endif
@@ -200,19 +183,21 @@ TEST(FileIo, ReadingPartsOfAFile) {
     EXPECT_EQ(ReadFileTail(folder.path(), "e", 2), "");
 }
 
-#ifndef _WIN32
-
 // A blocking open of a named pipe would wait forever for a writer or reader; the test process
-// is ended by the alarm if anything hangs.
+// is ended by the alarm if anything hangs. (Windows has no named pipes among the files.)
 class Watchdog {
   public:
-    Watchdog() { ::alarm(20); }
-    ~Watchdog() { ::alarm(0); }
+#ifndef _WIN32
+    Watchdog() {
+        ::alarm(20);
+    }
+    ~Watchdog() {
+        ::alarm(0);
+    }
+#endif
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 };
-
-#endif
 
 // Whether this system lets a test make a symbolic link.
 bool LinksCanBeMade() {
@@ -250,30 +235,99 @@ TEST(FileIo, ANamedPipeIsRefusedWithoutWaiting) {
 #endif
 }
 
-TEST(FileIo, ANamedPipeWhereTheTemporaryFileShouldBeIsRefusedWithoutWaiting) {
+// What may lie under the name a temporary copy once had: another program's file (a user's
+// "out.xml.tmp" beside "out.xml"), a directory, a named pipe, a link to a precious file
+// elsewhere, a link to nothing. A replace never opens, empties or removes it, and works.
+TEST(FileIo, WhateverHasATemporaryFilesNameIsLeftAlone) {
+    enum class Kind { File, Directory, Pipe, Link, LinkToNothing };
+    struct Case {
+        const char* what;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"another program's file", Kind::File},
+        {"a directory", Kind::Directory},
+        {"a named pipe", Kind::Pipe},
+        {"a link to a file elsewhere", Kind::Link},
+        {"a link to nothing", Kind::LinkToNothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
 #ifdef _WIN32
-    GTEST_SKIP() << kNoPipes;
-#else
-    const Watchdog watchdog;
-    const TempFolder folder;
-    folder.Write("web.lst", std::string(200, 'a'));
-    ASSERT_EQ(::mkfifo((folder.path() / "web.tmp").c_str(), 0644), 0);
-    EXPECT_THROW(DeleteSite(folder.path(), "web", "a"), FileError);
-    EXPECT_THROW(AddSite(folder.path(), "web", {"b", "b"}), FileError);
-    EXPECT_EQ(folder.Read("web.lst"), std::string(200, 'a'));
+        if (c.kind == Kind::Pipe) continue;  // no named pipes among the files on Windows
 #endif
+        if ((c.kind == Kind::Link || c.kind == Kind::LinkToNothing) && !LinksCanBeMade()) continue;
+        const Watchdog watchdog;
+        const TempFolder folder;
+        const TempFolder outside;
+        outside.Write("precious", "keep me");
+        folder.Write("web.lst", EncodeSiteRecord({"a", "A"}));
+        folder.Write("out.xml", "old");
+        const fs::path planted[] = {folder.path() / "web.tmp", folder.path() / "out.xml.tmp"};
+        for (const fs::path& path : planted) {
+            switch (c.kind) {
+                case Kind::File:
+                    std::ofstream(path, std::ios::binary) << "not ours";
+                    break;
+                case Kind::Directory:
+                    fs::create_directory(path);
+                    break;
+                case Kind::Pipe:
+#ifndef _WIN32
+                    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+#endif
+                    break;
+                case Kind::Link:
+                    fs::create_symlink(outside.path() / "precious", path);
+                    break;
+                case Kind::LinkToNothing:
+                    fs::create_symlink(outside.path() / "created", path);
+                    break;
+            }
+        }
+        const auto type = fs::symlink_status(planted[0]).type();
+
+        DeleteSite(folder.path(), "web", "a");
+        AddSite(folder.path(), "web", {"b", "B"});
+        ReplaceOutsideFile(folder.path() / "out.xml", "new");
+
+        EXPECT_EQ(folder.Read("web.lst"), EncodeSiteRecord({"b", "B"}));
+        EXPECT_EQ(folder.Read("out.xml"), "new");
+        EXPECT_EQ(folder.Listing(), "out.xml\nout.xml.tmp\nweb.lst\nweb.tmp\n");
+        for (const fs::path& path : planted) {
+            EXPECT_EQ(fs::symlink_status(path).type(), type) << path;
+            if (c.kind == Kind::File) {
+                EXPECT_EQ(folder.Read(path.filename().string()), "not ours");
+            }
+        }
+        EXPECT_EQ(outside.Listing(), "precious\n");
+        EXPECT_EQ(outside.Read("precious"), "keep me");
+    }
 }
 
-TEST(FileIo, ATemporaryNameThatIsALinkIsNeverWrittenThrough) {
-    if (!LinksCanBeMade()) GTEST_SKIP() << kNoLinks;
+// The name is taken between choosing it and creating the file (by another program, or by a
+// second writer outside the folder lock): the copy takes another name, and the file that took
+// this one is not touched.
+TEST(FileIo, ATemporaryNameTakenAtTheLastMomentIsPassedOver) {
     const TempFolder folder;
-    const TempFolder outside;
-    outside.Write("precious", "keep me");
-    folder.Write("web.lst", std::string(200, 'a'));
-    fs::create_symlink(outside.path() / "precious", folder.path() / "web.tmp");
-    EXPECT_THROW(DeleteSite(folder.path(), "web", "a"), FileError);
-    EXPECT_EQ(outside.Read("precious"), "keep me");
-    EXPECT_EQ(folder.Read("web.lst"), std::string(200, 'a'));
+    folder.Write("notes.txt", "old\r\n");
+    std::vector<fs::path> taken;
+    faults::SetHook(
+        [&](faults::Step step, const fs::path& path) -> std::optional<faults::Injection> {
+            if (step == faults::Step::CreateTemp && taken.empty()) {
+                std::ofstream(path, std::ios::binary) << "someone else's";
+                taken.push_back(path);
+            }
+            return std::nullopt;
+        });
+    ReplaceFile(folder.path(), "notes.txt", "new\r\n");
+    faults::ClearHook();
+    ASSERT_EQ(taken.size(), 1u);
+    const std::string name = taken[0].filename().string();
+    EXPECT_TRUE(name.starts_with("notes.txt.tmp-")) << name;
+    EXPECT_EQ(folder.Read(name), "someone else's");
+    EXPECT_EQ(folder.Read("notes.txt"), "new\r\n");
+    EXPECT_EQ(folder.Listing(), "notes.txt\n" + name + "\n");
 }
 
 TEST(FileIo, ALinkedFileIsReadThroughAndReplacedByAPlainFile) {
@@ -305,6 +359,51 @@ TEST(FileIo, ALinkToNothingIsRefusedAndCreatesNothing) {
     EXPECT_THROW(ReadHistoryFields(folder.path(), "W 1.hst"), FileError);
     EXPECT_THROW(AppendHistoryLine(folder.path(), "W 1.hst", "OK W 03/01/00: x "), FileError);
     EXPECT_EQ(outside.Listing(), "");
+}
+
+// An append would write into whatever file a link leads to, inside the folder or not: it is
+// refused, naming the link, and the file behind it keeps its bytes. Making sure a file exists
+// writes nothing, so a link to a file passes there and is read through like the file itself.
+TEST(FileIo, NoAppendWritesThroughALink) {
+    if (!LinksCanBeMade()) GTEST_SKIP() << kNoLinks;
+    const TempFolder folder;
+    const TempFolder outside;
+    const std::string line = "OK W 03/01/00: http://a.example/ \r\n";
+    outside.Write("elsewhere.hst", line);
+    fs::create_symlink(outside.path() / "elsewhere.hst", folder.path() / "W 1.hst");
+    const std::function<void()> appends[] = {
+        [&] { AppendToFile(folder.path(), "W 1.hst", "x"); },
+        [&] { AppendHistoryLine(folder.path(), "W 1.hst", "OK W 03/01/00: http://b.example/ "); },
+    };
+    for (const auto& append : appends) {
+        try {
+            append();
+            ADD_FAILURE() << "appended through the link";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.file(), "W 1.hst");
+            EXPECT_NE(error.reason().find("link"), std::string::npos) << error.reason();
+        }
+    }
+    EnsureFileExists(folder.path(), "W 1.hst");
+    EXPECT_EQ(ReadHistoryFields(folder.path(), "W 1.hst").size(), 1u);
+    EXPECT_EQ(outside.Read("elsewhere.hst"), line);
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "W 1.hst"));
+    EXPECT_EQ(folder.Listing(), "W 1.hst\n");
+}
+
+// A file that exists is not opened for writing only to see that it exists: a read-only data
+// file (or folder) reads as any other, and is neither changed nor refused.
+TEST(FileIo, MakingSureAnExistingFileExistsWritesNothing) {
+    const TempFolder folder;
+    folder.Write("web.lst", std::string(200, 'a'));
+    folder.Write("W 1.hst", "");
+    const auto before = testing::FolderContents(folder.path());
+    const testing::ReadOnlyView view(folder.path());
+    if (view.path().empty()) GTEST_SKIP() << view.why();
+    EnsureFileExists(view.path(), "web.lst");
+    EnsureFileExists(view.path(), "W 1.hst");
+    EXPECT_EQ(ReadSites(view.path(), "web").size(), 1u);
+    EXPECT_EQ(testing::FolderContents(folder.path()), before);
 }
 
 }  // namespace

@@ -147,7 +147,13 @@ TEST(FileNames, NoNameReachesOutsideTheFolder) {
         SCOPED_TRACE(Hex(name));
         EXPECT_THROW(PathOf(folder.path(), name), FileError);
         EXPECT_THROW(EnsureFileExists(folder.path(), name), FileError);
-        EXPECT_THROW(ReplaceFile(folder.path(), "ok", "x", name), FileError);
+        EXPECT_THROW(ReplaceFile(folder.path(), name, "x"), FileError);
+        EXPECT_THROW(AppendToFile(folder.path(), name, "x"), FileError);
+    }
+    // A temporary copy's name begins with the stem it is given, which cannot lead out either.
+    for (const std::string& stem : {"../x"s, "a/b"s, "a\\b"s, "a\0b"s}) {
+        SCOPED_TRACE(Hex(stem));
+        EXPECT_THROW(ReplaceFile(folder.path(), "ok", "x", stem), FileError);
     }
     EXPECT_EQ(folder.Listing(), "");
     // A Windows-1252 name becomes a UTF-8 name on disk and back.

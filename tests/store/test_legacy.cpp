@@ -152,6 +152,7 @@ TEST(LegacyRecord, ConvertFileRewritesTheFileInPlace) {
     const TempFolder folder;
     const std::string old = OldFile();
     folder.Write("Old_1._PI", old);
+    // Another program's file, or one an earlier run left: not ours to empty or remove.
     folder.Write("PIFile.tmp", "left from an earlier run");
 
     const ProgramRecord converted = ConvertFile(folder.path(), "Old_1._PI");
@@ -170,7 +171,8 @@ TEST(LegacyRecord, ConvertFileRewritesTheFileInPlace) {
               "0200"
               "0300"
               "ffff");
-    EXPECT_EQ(folder.Listing(), "Old_1._PI\n");  // no PIFile.tmp left
+    EXPECT_EQ(folder.Listing(), "Old_1._PI\nPIFile.tmp\n");  // no temporary copy left
+    EXPECT_EQ(folder.Read("PIFile.tmp"), "left from an earlier run");
     EXPECT_EQ(ReadProgramFile(folder.path(), "Old_1._PI").record, converted);
 }
 
@@ -216,20 +218,14 @@ TEST(LegacyRecord, AFailureAtAnyStepLeavesTheOldFileAsItWas) {
     }
 }
 
-TEST(LegacyRecord, ADirectoryInPlaceOfTheTemporaryFileStopsTheConversion) {
+TEST(LegacyRecord, ADirectoryNamedLikeTheTemporaryFileDoesNotStopTheConversion) {
     const TempFolder folder;
-    const std::string old = OldFile();
-    folder.Write("Old_1._PI", old);
+    folder.Write("Old_1._PI", OldFile());
     std::filesystem::create_directory(folder.path() / "PIFile.tmp");
-    try {
-        ConvertFile(folder.path(), "Old_1._PI");
-        FAIL() << "no error";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.file(), "Old_1._PI");  // the file the user knows
-        EXPECT_NE(error.reason().find("PIFile.tmp"), std::string::npos) << error.reason();
-    }
-    EXPECT_EQ(Hex(folder.Read("Old_1._PI")), Hex(old));
+    const ProgramRecord converted = ConvertFile(folder.path(), "Old_1._PI");
+    EXPECT_EQ(Hex(folder.Read("Old_1._PI")), Hex(EncodeProgramRecord(converted)));
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "PIFile.tmp"));
+    EXPECT_EQ(folder.Listing(), "Old_1._PI\nPIFile.tmp\n");
 }
 
 }  // namespace

@@ -177,10 +177,12 @@ TEST(SiteList, DeleteRemovesEveryExactMatchAndKeepsTheOrder) {
     }
     const TempFolder folder;
     folder.Write("web.lst", Rec("only", "One"));
+    // Another program's file, or one an earlier run left: not ours to empty or remove.
     folder.Write("web.tmp", "left from an earlier run");
     DeleteSite(folder.path(), "web", "only");
     EXPECT_EQ(folder.Read("web.lst"), "");
-    EXPECT_EQ(folder.Listing(), "web.lst\n");
+    EXPECT_EQ(folder.Read("web.tmp"), "left from an earlier run");
+    EXPECT_EQ(folder.Listing(), "web.lst\nweb.tmp\n");
 }
 
 TEST(SiteList, AFailedRewriteLeavesTheListAsItWas) {
@@ -226,19 +228,13 @@ TEST(SiteList, AFailedRewriteLeavesTheListAsItWas) {
     }
 }
 
-TEST(SiteList, ADirectoryInPlaceOfTheTemporaryFileStopsTheDelete) {
+TEST(SiteList, ADirectoryNamedLikeTheTemporaryFileDoesNotStopTheDelete) {
     const TempFolder folder;
-    const std::string stored = Recs(kThree);
-    folder.Write("web.lst", stored);
+    folder.Write("web.lst", Recs(kThree));
     std::filesystem::create_directory(folder.path() / "web.tmp");
-    try {
-        DeleteSite(folder.path(), "web", kThree[0].tech);
-        FAIL() << "no error";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.file(), "web.lst");  // the file the user knows
-        EXPECT_NE(error.reason().find("web.tmp"), std::string::npos) << error.reason();
-    }
-    EXPECT_EQ(Hex(folder.Read("web.lst")), Hex(stored));
+    DeleteSite(folder.path(), "web", kThree[0].tech);
+    EXPECT_EQ(Hex(folder.Read("web.lst")), Hex(Recs({kThree[1], kThree[2]})));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "web.tmp"));
 }
 
 TEST(SiteList, JoinPutsTheDegreeSignBetween) {

@@ -26,7 +26,7 @@ class ScopedFault {
     std::optional<store::faults::Step> step_;
     std::size_t occurrence_ = 0;
     store::faults::Injection fault_{};
-    std::size_t seen_[5] = {};
+    std::size_t seen_[store::faults::kStepCount] = {};
     bool fired_ = false;
 };
 

@@ -52,6 +52,28 @@ std::string TempFolder::Listing() const {
     return out;
 }
 
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const auto type = entry.symlink_status().type();
+        if (type == std::filesystem::file_type::symlink) {
+            contents[name] =
+                "<link to " + std::filesystem::read_symlink(entry.path()).string() + ">";
+        } else if (type == std::filesystem::file_type::directory) {
+            contents[name] = "<directory>";
+        } else if (type == std::filesystem::file_type::regular) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            if (!in) throw std::runtime_error("cannot read " + name);
+            contents[name] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else {
+            contents[name] = "<other>";
+        }
+    }
+    return contents;
+}
+
 std::string Hex(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ class TempFolder {
   private:
     std::filesystem::path path_;
 };
+
+// Every entry of a folder by its name on disk: a file as its bytes, anything else as what it is
+// ("<directory>", "<link to TARGET>", "<other>"), so that two states compare whole.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder);
 
 // Hex of bytes, for readable failure messages in byte-exact tests.
 std::string Hex(std::string_view bytes);
