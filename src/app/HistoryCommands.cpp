@@ -45,6 +45,7 @@ void WindowController::ShowDistributionRecord() {
     }
     std::string text;
     if (!Guarded("show the distribution record", [&] {
+            CreateMissingHistory(folder_, CurrentProgram);
             text = DistributionRecord(folder_, CurrentProgram, RecordFieldTexts(),
                                       window_.ShortDate(window_.Today()));
         })) {

@@ -50,6 +50,10 @@ std::string HistoryFileOf(std::string_view program) {
     return store::HistoryFileName(program);
 }
 
+void CreateMissingHistory(const store::Folder& folder, std::string_view program) {
+    store::EnsureFileExists(folder, HistoryFileOf(program));
+}
+
 void RecordOutcome(const store::Folder& folder, std::string_view program, SiteList list,
                    std::string_view site, Outcome outcome, const store::Date& date) {
     const std::string_view word = outcome == Outcome::Success ? "OK" : "NO";

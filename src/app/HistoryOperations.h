@@ -18,6 +18,10 @@ enum class Outcome { Success, Failure };
 // The history file of the program; refused when the text cannot name a file.
 std::string HistoryFileOf(std::string_view program);
 
+// Makes the program's history file, empty, when it is missing, as the window's commands do
+// before they read it. The readers below create nothing: a missing history has no lines.
+void CreateMissingHistory(const store::Folder& folder, std::string_view program);
+
 // Appends the outcome with the site (exactly as given, blanks included), the list it was picked
 // from and the date to the program's history.
 void RecordOutcome(const store::Folder& folder, std::string_view program, SiteList list,

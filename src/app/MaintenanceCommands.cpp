@@ -34,7 +34,10 @@ void WindowController::StartMaintenance(SiteList list, std::string_view caption)
     // The list is read first, so a list that cannot be read changes neither the list in use nor
     // the caption.
     std::vector<std::string> lines;
-    if (!Guarded("show the site list", [&] { lines = SiteLinesOf(ListSites(folder_, list)); })) {
+    if (!Guarded("show the site list", [&] {
+            CreateMissingSiteList(folder_, list);
+            lines = SiteLinesOf(ListSites(folder_, list));
+        })) {
         return;
     }
     window_.SetCaption(std::string(caption));
@@ -53,7 +56,10 @@ void WindowController::MaintainMailList() {
 
 void WindowController::ShowMaintenanceList() {
     std::vector<std::string> lines;
-    if (!Guarded("show the site list", [&] { lines = SiteLinesOf(ListSites(folder_, Venue)); })) {
+    if (!Guarded("show the site list", [&] {
+            CreateMissingSiteList(folder_, Venue);
+            lines = SiteLinesOf(ListSites(folder_, Venue));
+        })) {
         return;
     }
     // What the list shows now is the maintenance view, whatever showed before: a double-click

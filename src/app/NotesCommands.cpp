@@ -16,7 +16,12 @@ void WindowController::OpenNotes() {
     // The file is read before the mode is entered: if it cannot be read, the pane must not
     // pose as the notes, or the next save would write whatever it holds over them.
     std::string notes;
-    if (!Guarded("open the notes in notes.txt", [&] { notes = ReadNotes(folder_); })) return;
+    if (!Guarded("open the notes in notes.txt", [&] {
+            CreateMissingNotes(folder_);
+            notes = ReadNotes(folder_);
+        })) {
+        return;
+    }
     EnterPaneMode(window_, PaneMode::Notes);
     ShowPaneOverClientArea(window_, Pane::Text1);
     window_.SetFieldText(Field::Text1, notes);

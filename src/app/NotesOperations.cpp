@@ -4,9 +4,12 @@
 
 namespace pregonix::app {
 
-std::string ReadNotes(const store::Folder& folder) {
+void CreateMissingNotes(const store::Folder& folder) {
     store::EnsureFileExists(folder, kNotesFile);
-    return store::ReadAll(folder, kNotesFile);
+}
+
+std::string ReadNotes(const store::Folder& folder) {
+    return store::ReadFileOrNothing(folder, kNotesFile);
 }
 
 void SaveNotes(const store::Folder& folder, std::string_view text) {

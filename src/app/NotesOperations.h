@@ -10,7 +10,9 @@ namespace pregonix::app {
 
 inline constexpr std::string_view kNotesFile = "notes.txt";
 
-// The whole of notes.txt, created empty when missing.
+// Makes notes.txt, empty, when it is missing, as the window does when it opens the notes.
+void CreateMissingNotes(const store::Folder& folder);
+// The whole of notes.txt; "" when it is missing, which is not created.
 std::string ReadNotes(const store::Folder& folder);
 // Replaces notes.txt with the text and one CR LF after it.
 void SaveNotes(const store::Folder& folder, std::string_view text);

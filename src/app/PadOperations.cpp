@@ -221,15 +221,16 @@ std::string ReadKeptPad(const store::Folder& folder, std::string_view programFil
     return store::ReadFileBytes(folder, file);
 }
 
-void SaveKeptPad(const store::Folder& folder, std::string_view programFile,
-                 std::string_view bytes) {
-    store::ReplaceFile(folder, PadFileOf(programFile), bytes);
+store::FileReplacement KeptPadFile(std::string_view programFile, std::string bytes) {
+    return {PadFileOf(programFile), std::move(bytes)};
 }
 
-void CopyKeptPad(const store::Folder& folder, std::string_view fromProgramFile,
-                 std::string_view toProgramFile) {
-    const std::string kept = ReadKeptPad(folder, fromProgramFile);
-    if (!kept.empty()) SaveKeptPad(folder, toProgramFile, kept);
+std::vector<store::FileReplacement> KeptPadCopy(const store::Folder& folder,
+                                                std::string_view fromProgramFile,
+                                                std::string_view toProgramFile) {
+    std::string kept = ReadKeptPad(folder, fromProgramFile);
+    if (kept.empty()) return {};
+    return {KeptPadFile(toProgramFile, std::move(kept))};
 }
 
 std::string ReadPadFile(const std::filesystem::path& path) {

@@ -64,11 +64,16 @@ std::vector<PadFinding> CheckPadExport(const FieldTexts& texts, std::string_view
 std::vector<PadFinding> CheckPadFile(std::string_view bytes, pad::PadVersion version);
 bool HasErrors(const std::vector<PadFinding>& findings);
 
-// The version's kept document ("" when it has none), and writing and copying it.
+// The version's kept document ("" when it has none).
 std::string ReadKeptPad(const store::Folder& folder, std::string_view programFile);
-void SaveKeptPad(const store::Folder& folder, std::string_view programFile, std::string_view bytes);
-void CopyKeptPad(const store::Folder& folder, std::string_view fromProgramFile,
-                 std::string_view toProgramFile);
+// The file that keeps `bytes` as the version's document, written with the version's record
+// (SaveProgram's `alongside`).
+store::FileReplacement KeptPadFile(std::string_view programFile, std::string bytes);
+// The file that gives the version `toProgramFile` a copy of the other version's kept document;
+// none when that has none.
+std::vector<store::FileReplacement> KeptPadCopy(const store::Folder& folder,
+                                                std::string_view fromProgramFile,
+                                                std::string_view toProgramFile);
 
 // A PAD file the user names, within the size a PAD file may have.
 std::string ReadPadFile(const std::filesystem::path& path);

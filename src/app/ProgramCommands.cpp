@@ -66,9 +66,10 @@ bool WindowController::WriteProgram(bool confirmOverwrite) {
         }
         {
             const store::FolderLock lock = LockFolder();
-            // The imported document goes first: kept without its record it harms nothing.
-            if (!ImportedPad.empty()) SaveKeptPad(folder_, file, ImportedPad);
-            CurrentRecord = app::SaveProgram(folder_, CurrentRecord, texts);
+            // An imported document is kept with the record, in the same change.
+            std::vector<store::FileReplacement> alongside;
+            if (!ImportedPad.empty()) alongside.push_back(KeptPadFile(file, ImportedPad));
+            CurrentRecord = app::SaveProgram(folder_, CurrentRecord, texts, std::move(alongside));
         }
         ImportedPad.clear();
         written = true;

@@ -50,10 +50,14 @@ bool HoldsProgram(const store::Folder& folder, std::string_view file) {
 }
 
 store::ProgramRecord SaveProgram(const store::Folder& folder, const store::ProgramRecord& base,
-                                 const FieldTexts& texts) {
+                                 const FieldTexts& texts,
+                                 std::vector<store::FileReplacement> alongside) {
     const std::string file = ProgramFileOf(texts);
     store::ProgramRecord record = WithProgramTexts(base, texts);
-    store::ReplaceFile(folder, file, store::EncodeProgramRecord(record));
+    // The record goes last: should the process die half-way, the files before it harm nothing
+    // without it, and a new version is not yet there to be refused as existing.
+    alongside.push_back({file, store::EncodeProgramRecord(record)});
+    store::ReplaceFiles(folder, alongside);
     return record;
 }
 

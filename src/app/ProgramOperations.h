@@ -44,9 +44,12 @@ std::string ProgramFileOf(const FieldTexts& texts);
 bool HoldsProgram(const store::Folder& folder, std::string_view file);
 
 // Writes `base` with the program fields taken in to the file they name; returns what was
-// written. `base` keeps its status and reserved fields.
+// written. `base` keeps its status and reserved fields. The files `alongside` (the version's kept
+// PAD document, the company record) are written in the same change, all or nothing, the record
+// last: a failure at any step leaves every one of them as it was.
 store::ProgramRecord SaveProgram(const store::Folder& folder, const store::ProgramRecord& base,
-                                 const FieldTexts& texts);
+                                 const FieldTexts& texts,
+                                 std::vector<store::FileReplacement> alongside = {});
 
 inline constexpr std::int16_t kActive = 0;
 inline constexpr std::int16_t kRetired = 1;

@@ -8,6 +8,7 @@
 #include "store/FileNames.h"
 #include "store/FixedText.h"
 #include "store/History.h"
+#include "store/SiteList.h"
 
 namespace pregonix::app {
 
@@ -56,6 +57,10 @@ void ForEachPendingSite(const store::Folder& folder, std::string_view program, S
 }
 
 }  // namespace
+
+void CreateMissingSiteList(const store::Folder& folder, SiteList list) {
+    store::EnsureFileExists(folder, store::SiteListFileName(SiteListWord(list)));
+}
 
 std::vector<store::SiteRecord> ListSites(const store::Folder& folder, SiteList list) {
     return store::ReadSites(folder, SiteListWord(list));
@@ -107,19 +112,26 @@ std::string PickedAddress(std::string_view siteLine) {
     return tech;
 }
 
-std::vector<std::string> PastSuccesses(const store::Folder& folder, std::string_view name,
-                                       std::string_view site) {
+std::vector<std::string> PastHistoryFiles(const store::Folder& folder, std::string_view name) {
     const std::string trimmedName = store::Trim(name);
     // An empty name is part of every file name, but no version's history can be found from it.
     if (trimmedName.empty()) return {};
     const std::string upperName = store::UpperAscii(trimmedName);
+    std::vector<std::string> histories;
+    for (const std::string& file : ListProgramFiles(folder)) {
+        std::string history = VersionHistoryName(file, trimmedName, upperName);
+        if (!history.empty()) histories.push_back(std::move(history));
+    }
+    return histories;
+}
+
+std::vector<std::string> PastSuccesses(const store::Folder& folder, std::string_view name,
+                                       std::string_view site) {
     const std::string trimmedSite = store::Trim(site);
     std::vector<std::string> report;
     // Files that differ only in letter case lead to the same history: it is read once.
     std::unordered_map<std::string, std::size_t> successes;
-    for (const std::string& file : ListProgramFiles(folder)) {
-        const std::string history = VersionHistoryName(file, trimmedName, upperName);
-        if (history.empty()) continue;
+    for (const std::string& history : PastHistoryFiles(folder, name)) {
         auto [it, fresh] = successes.try_emplace(history, 0);
         if (fresh) {
             for (const std::string& field : store::ReadHistoryFields(folder, history)) {

@@ -9,9 +9,14 @@
 #include "store/SiteList.h"
 
 // The site lists and the submissions still to do, without a window. Every function reads the
-// files afresh and throws store::FileError, naming the file and the reason, on a failure; a
-// list file that is missing is created empty.
+// files afresh and throws store::FileError, naming the file and the reason, on a failure. A list
+// or history file that is missing reads as empty and is not created: reading leaves the folder
+// as it is. The window's commands make such files first, as they always have (the Create...
+// functions).
 namespace pregonix::app {
+
+// Makes the list file, empty, when it is missing.
+void CreateMissingSiteList(const store::Folder& folder, SiteList list);
 
 // The list's sites in file order, both fields trimmed.
 std::vector<store::SiteRecord> ListSites(const store::Folder& folder, SiteList list);
@@ -44,5 +49,9 @@ std::string PickedAddress(std::string_view siteLine);
 // per success, in the order of the program files. `name` is the program's name as shown.
 std::vector<std::string> PastSuccesses(const store::Folder& folder, std::string_view name,
                                        std::string_view site);
+// The history files that check reads, one for each program file whose name contains the name
+// (letter case ignored), in the order of the program files. Where a longer name contains this
+// one, the name built is one that no version uses.
+std::vector<std::string> PastHistoryFiles(const store::Folder& folder, std::string_view name);
 
 }  // namespace pregonix::app

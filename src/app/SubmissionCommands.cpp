@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HistoryOperations.h"
 #include "app/PaneModes.h"
 #include "app/SiteOperations.h"
 #include "app/WindowController.h"
@@ -14,6 +15,9 @@ namespace {
 // left.
 std::vector<std::string> PendingLines(const store::Folder& folder, const std::string& program,
                                       SiteList list) {
+    // The view makes the history and the list when they are missing, and then reads them.
+    CreateMissingHistory(folder, program);
+    CreateMissingSiteList(folder, list);
     std::vector<std::string> lines = PendingSiteLines(folder, program, list);
     if (lines.empty()) {
         lines.push_back(program + " has been submitted to all available " +
@@ -80,8 +84,13 @@ void WindowController::CloseSiteList() {
 void WindowController::ShowPastSuccesses() {
     std::vector<std::string> successes;
     const bool checked = Guarded("check the past submissions", [&] {
-        successes = PastSuccesses(folder_, store::ShownText(CurrentRecord, store::RecordText::name),
-                                  CurrentSite);
+        const std::string name = store::ShownText(CurrentRecord, store::RecordText::name);
+        // Every history the check reads is made first when missing, as the check always has,
+        // even one under a name no version uses.
+        for (const std::string& history : PastHistoryFiles(folder_, name)) {
+            store::EnsureFileExists(folder_, history);
+        }
+        successes = PastSuccesses(folder_, name, CurrentSite);
     });
     if (!checked) return;
     if (successes.empty()) {

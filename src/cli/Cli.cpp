@@ -34,7 +34,8 @@ int RunCli(const std::vector<std::string>& arguments, std::istream& in, std::ost
         "such program version, site, file or folder, 73 already exists, 74 a file could not be "
         "read or written, 75 another writer held the folder too long; pad check exits 1 when it "
         "finds an error. Nothing is written "
-        "unless the exit code is 0.",
+        "unless the exit code is 0: a command that writes several files changes all or none, "
+        "one that prints and writes prints first, and one that only reads creates nothing.",
         "pregonix-cli");
     // Options are spelled with dashes everywhere: on Windows CLI11 would also take "/x" for an
     // option, and a path such as /tmp/w.zip would no longer reach its command.

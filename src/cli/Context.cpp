@@ -28,6 +28,14 @@ void Context::Print(std::string_view utf8) const {
     out << utf8;
 }
 
+void Context::FlushOutput() const {
+    out.flush();
+    if (!out) {
+        throw CliError(ExitCode::FileFault,
+                       "standard output could not be written; nothing was changed");
+    }
+}
+
 std::string ProgramFileNamed(const std::string& name, const std::string& version) {
     try {
         return store::ProgramFileName(FromUtf8(name, "NAME"), FromUtf8(version, "VERSION"));

@@ -28,6 +28,9 @@ struct Context {
     store::Folder Folder() const;
     // Writes UTF-8 text as it stands.
     void Print(std::string_view utf8) const;
+    // Sends what was printed on its way; exit 74 when standard output cannot take it. A command
+    // that prints and then writes files calls it first, so that it changes nothing then.
+    void FlushOutput() const;
 };
 
 // A program version named on the command line, loaded from its file.

@@ -8,6 +8,7 @@
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
+#include "store/Company.h"
 #include "store/FixedText.h"
 #include "store/FolderLock.h"
 
@@ -66,7 +67,8 @@ void AddImport(CLI::App& pad, Context& context) {
         "and keeps the file beside it as NAME_VERSION.pad.xml. Prints the fields that change "
         "and what does not fit. --dry-run writes nothing. A character Windows-1252 cannot hold "
         "is refused (exit 65) unless --replace-unstorable makes it \"?\". --company also saves "
-        "the file's company facts in company.dat.");
+        "the file's company facts in company.dat. The report is printed before anything is "
+        "written, and the files change together or not at all.");
     struct Arguments {
         std::string file, name, version;
         bool dryRun = false, company = false, replace = false;
@@ -133,9 +135,12 @@ void AddImport(CLI::App& pad, Context& context) {
                                "above); --replace-unstorable takes them as \"?\"");
         }
         if (args->dryRun) return;
-        app::SaveProgram(folder, base, texts);
-        app::SaveKeptPad(folder, file, bytes);
-        if (args->company) app::SaveCompanyInfo(folder, app::CompanyInfoOf(texts));
+        std::vector<store::FileReplacement> alongside = {app::KeptPadFile(file, bytes)};
+        if (args->company) alongside.push_back(store::CompanyFile(app::CompanyInfoOf(texts)));
+        // The report is out before a file changes: output that cannot be written stops the
+        // command with nothing changed.
+        context.FlushOutput();
+        app::SaveProgram(folder, base, texts, std::move(alongside));
     });
 }
 

@@ -213,8 +213,7 @@ void AddNewVersion(CLI::App& app, Context& context) {
             texts[cleared].clear();
         }
         RequireSameFile(texts, target);
-        app::SaveProgram(folder, from.record, texts);
-        app::CopyKeptPad(folder, from.file, target);
+        app::SaveProgram(folder, from.record, texts, app::KeptPadCopy(folder, from.file, target));
     });
 }
 

@@ -173,7 +173,8 @@ void AddCompany(CLI::App& app, Context& context) {
             changes.emplace_back(*field, CheckedFieldText(*field, key, value));
         }
         const store::FolderLock lock(folder);
-        app::PutCompanyInfo(texts, app::ReadCompanyInfo(folder).info);
+        // A missing company.dat starts from the initial texts, written once with the change.
+        app::PutCompanyInfo(texts, app::CompanyInfoAsStored(folder).info);
         for (const auto& [field, text] : changes) texts[field] = text;
         app::SaveCompanyInfo(folder, app::CompanyInfoOf(texts));
     });

@@ -50,4 +50,8 @@ void SaveCompanyFile(const Folder& folder, const CompanyInfo& info) {
     ReplaceFile(folder, kCompanyFileName, EncodeCompany(info));
 }
 
+FileReplacement CompanyFile(const CompanyInfo& info) {
+    return {kCompanyFileName, EncodeCompany(info)};
+}
+
 }  // namespace pregonix::store

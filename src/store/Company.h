@@ -30,5 +30,7 @@ CompanyRead DecodeCompany(std::string_view bytes);
 // Creates company.dat from `initial` when it is missing or empty, then reads it.
 CompanyRead GetCompanyFile(const Folder& folder, const CompanyInfo& initial);
 void SaveCompanyFile(const Folder& folder, const CompanyInfo& info);
+// What SaveCompanyFile writes, for a change that writes it with other files.
+FileReplacement CompanyFile(const CompanyInfo& info);
 
 }  // namespace pregonix::store

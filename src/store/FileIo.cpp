@@ -52,10 +52,6 @@ std::string Reason(int error) {
     return std::strerror(error);
 }
 
-[[noreturn]] void Fail(std::string_view name, int error) {
-    throw FileError(std::string(name), Reason(error));
-}
-
 [[noreturn]] void Fail(std::string_view name, std::string reason) {
     throw FileError(std::string(name), std::move(reason));
 }
@@ -63,6 +59,10 @@ std::string Reason(int error) {
 constexpr std::size_t kChunk = 64 * 1024;
 
 #ifndef _WIN32
+
+[[noreturn]] void Fail(std::string_view name, int error) {
+    Fail(name, Reason(error));
+}
 
 // Opens without blocking (a named pipe must not hang the program) and insists on a regular file.
 Descriptor OpenRegular(const std::filesystem::path& path, std::string_view name, int flags) {
@@ -258,9 +258,11 @@ void AppendToFile(const Folder& folder, std::string_view name, std::string_view 
     struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) Fail(name, kLinkReason);
     // Not through a link that took the name since: O_NOFOLLOW refuses it.
+    const bool creates = !FileExists(folder, name);
     Descriptor fd = [&] {
         try {
-            return OpenRegular(path, name, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
+            return OpenRegular(path, name,
+                               O_WRONLY | O_APPEND | O_NOFOLLOW | (creates ? O_CREAT | O_EXCL : 0));
         } catch (const FileError&) {
             if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) Fail(name, kLinkReason);
             throw;
@@ -270,7 +272,12 @@ void AppendToFile(const Folder& folder, std::string_view name, std::string_view 
     int err = WriteAll(fd.get(), bytes, faults::Step::Append, path);
     if (err == 0) err = Flush(fd.get(), path);
     if (err != 0) {
-        // Never leave part of the new text behind.
+        // Never leave part of the new text behind, nor a file the append made.
+        if (creates) {
+            fd.Close();
+            ::unlink(path.c_str());
+            Fail(name, err);
+        }
         if (::ftruncate(fd.get(), before) == 0) ::fsync(fd.get());
         fd.Close();
         Fail(name, err);
@@ -553,9 +560,10 @@ void AppendToFile(const Folder& folder, std::string_view name, std::string_view 
     if (IsLink(path)) Fail(name, kLinkReason);
     if (IsReadOnly(path)) Fail(name, "is read-only");
     // A link that took the name since is opened itself, not followed, and refused.
+    const bool creates = !FileExists(folder, name);
     Handle file = [&] {
         try {
-            return OpenRegular(path, name, GENERIC_WRITE, OPEN_ALWAYS,
+            return OpenRegular(path, name, GENERIC_WRITE, creates ? CREATE_NEW : OPEN_EXISTING,
                                FILE_FLAG_OPEN_REPARSE_POINT);
         } catch (const FileError&) {
             if (IsLink(path)) Fail(name, kLinkReason);
@@ -567,7 +575,12 @@ void AppendToFile(const Folder& folder, std::string_view name, std::string_view 
     WriteFault fault = WriteAll(file, bytes, faults::Step::Append, path);
     if (!fault) fault = Flush(file, path);
     if (fault) {
-        // Never leave part of the new text behind.
+        // Never leave part of the new text behind, nor a file the append made.
+        if (creates) {
+            file.Close();
+            ::DeleteFileW(path.c_str());
+            Fail(name, fault.Reason());
+        }
         LARGE_INTEGER at{};
         at.QuadPart = static_cast<LONGLONG>(before);
         if (::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) && ::SetEndOfFile(file.get())) {
@@ -784,6 +797,12 @@ void ReplaceAll(const Folder& folder, const std::vector<Change>& changes) {
 }
 
 }  // namespace
+
+std::string ReadFileOrNothing(const Folder& folder, std::string_view name) {
+    RejectNonRegular(PathOf(folder, name), name);
+    if (!FileExists(folder, name)) return {};
+    return ReadFileBytes(folder, name);
+}
 
 void ReplaceFiles(const Folder& folder, const std::vector<FileReplacement>& files) {
     std::vector<std::string> stems;

@@ -26,6 +26,10 @@ std::uint64_t FileLength(const Folder& folder, std::string_view name);
 // The whole file (refused above kMaxReadableBytes).
 std::string ReadFileBytes(const Folder& folder, std::string_view name);
 
+// The whole file as ReadFileBytes reads it, or "" when there is none; creates nothing. What is
+// not a regular file under the name (a directory, a named pipe, a link to nothing) is refused.
+std::string ReadFileOrNothing(const Folder& folder, std::string_view name);
+
 // At most `count` bytes from the start of the file, and the file's full length.
 struct FilePrefix {
     std::string bytes;

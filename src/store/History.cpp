@@ -31,8 +31,7 @@ void AppendHistoryLine(const Folder& folder, std::string_view fileName, std::str
 }
 
 std::string ReadHistoryBytes(const Folder& folder, std::string_view fileName) {
-    EnsureFileExists(folder, fileName);
-    return ReadFileBytes(folder, fileName);
+    return ReadFileOrNothing(folder, fileName);
 }
 
 std::vector<std::string_view> HistoryFieldViews(std::string_view bytes) {

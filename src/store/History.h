@@ -24,11 +24,11 @@ std::string HistoryLine(std::string_view outcome, std::string_view venueLetter, 
 // earlier failure or edited elsewhere) gets one first, so the two lines stay apart.
 void AppendHistoryLine(const Folder& folder, std::string_view fileName, std::string_view line);
 
-// Creates the file empty when missing, then returns every field of it, each trimmed of blanks.
+// Every field of the file, each trimmed of blanks; a missing file has none and is not created.
 std::vector<std::string> ReadHistoryFields(const Folder& folder, std::string_view fileName);
 
-// The same in two steps, for readers that look at a large history once: the file's bytes
-// (created empty when missing), then its trimmed fields as views into those bytes.
+// The same in two steps, for readers that look at a large history once: the file's bytes ("" when
+// it is missing), then its trimmed fields as views into those bytes.
 std::string ReadHistoryBytes(const Folder& folder, std::string_view fileName);
 std::vector<std::string_view> HistoryFieldViews(std::string_view bytes);
 

@@ -17,9 +17,7 @@ struct ListBytes {
 };
 
 ListBytes ReadListBytes(const Folder& folder, std::string_view venue) {
-    const std::string name = SiteListFileName(venue);
-    EnsureFileExists(folder, name);
-    ListBytes list{ReadFileBytes(folder, name), 0};
+    ListBytes list{ReadFileOrNothing(folder, SiteListFileName(venue)), 0};
     list.count = list.bytes.size() / kSiteRecordLength;
     return list;
 }

@@ -28,8 +28,8 @@ std::string EncodeSiteRecord(const SiteRecord& site);  // trimmed, cut and padde
 // The whole records of a list file's bytes, both fields trimmed; a trailing piece is ignored.
 std::vector<SiteRecord> DecodeSiteList(std::string_view bytes);
 
-// The same without copies, for long lists: the list file's bytes (created empty when missing)
-// and its records as trimmed views into them.
+// The same without copies, for long lists: the list file's bytes ("" when it is missing) and its
+// records as trimmed views into them.
 struct SiteView {
     std::string_view tech;
     std::string_view nick;
@@ -37,7 +37,8 @@ struct SiteView {
 std::string ReadSiteListBytes(const Folder& folder, std::string_view venue);
 std::vector<SiteView> SiteViews(std::string_view bytes);
 
-// The list's records in file order, both fields trimmed; creates an empty list when missing.
+// The list's records in file order, both fields trimmed; a missing list file reads as an empty
+// list. Readers create nothing; the writers below create the file when it is missing.
 std::vector<SiteRecord> ReadSites(const Folder& folder, std::string_view venue);
 // Writes the site as the record after the last whole record.
 void AddSite(const Folder& folder, std::string_view venue, const SiteRecord& site);

@@ -168,7 +168,7 @@ TEST(SiteOperations, PendingSitesAreThoseTheHistoryDoesNotNameInListOrder) {
     EXPECT_EQ(PendingSiteLines(folder.path(), "Widget 1.2", SiteList::Web),
               (std::vector<std::string>{"http://b.example \xB0 B", "http://C.example \xB0 C"}));
     EXPECT_TRUE(PendingSites(folder.path(), "Widget 1.2", SiteList::Mail).empty());
-    EXPECT_EQ(folder.Listing(), "Widget 1.2.hst\nmail.lst\nweb.lst\n");
+    EXPECT_EQ(folder.Listing(), "Widget 1.2.hst\nweb.lst\n");  // reading made no mail.lst
     EXPECT_EQ(Refusal([&] { PendingSites(folder.path(), "  ", SiteList::Web); }),
               "no program is named");
 }

@@ -10,11 +10,13 @@
 #include <system_error>
 #include <vector>
 
+#include "AppTest.h"
 #include "AppWorld.h"
 #include "FakeWindow.h"
 #include "TempFolder.h"
 #include "app/WindowController.h"
 #include "store/ProgramRecord.h"
+#include "store/SiteList.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -271,6 +273,37 @@ TEST(DamagedFiles, SiteListHistoryAndNotesThatAreNotPlainFiles) {
             EXPECT_FALSE(window.isVisible(app::Pane::List1) && window.isVisible(app::Pane::Text1));
         }
     }
+}
+
+// A version's history that is a link to a file elsewhere (another folder, another program's
+// log): the pending list reads through it, but Record Success writes nothing into it, says so
+// naming the history, and keeps the site for another try.
+TEST(DamagedFiles, RecordingIntoALinkedHistoryIsRefused) {
+    if (!LinksCanBeMade())
+        GTEST_SKIP() << "this system does not let a test make a symbolic link (Windows wants a "
+                        "privilege or developer mode for it, Wine cannot make one)";
+    AppWorld w;
+    const TempFolder outside;
+    const std::string line = "OK W 03/01/00: http://two.example/form\r\n";
+    outside.Write("elsewhere.log", line);
+    std::filesystem::create_symlink(outside.path() / "elsewhere.log",
+                                    w.folder.path() / "Widget 1.2.hst");
+    w.SaveAs("Widget", "1.2");
+    w.Load("Widget_1.2._PI");
+    store::AddSite(w.folder.path(), "web", {"http://one.example/submit", "One"});
+    store::AddSite(w.folder.path(), "web", {"http://two.example/form", "Two"});
+    w.app.ShowPendingWebSites();
+    ASSERT_EQ(w.window.list, std::vector<std::string>{"http://one.example/submit \xB0 One"});
+    w.window.SelectListLine("http://one.example/submit \xB0 One");
+    w.app.PickSite();
+    const std::size_t before = w.window.messages.size();
+    w.window.answers.push_back(app::Answer::Yes);
+    w.app.RecordSuccess();
+    EXPECT_TRUE(OneFailureNaming(w.window, "Widget 1.2.hst", "link", before));
+    EXPECT_EQ(outside.Read("elsewhere.log"), line);
+    EXPECT_EQ(outside.Listing(), "elsewhere.log\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(w.folder.path() / "Widget 1.2.hst"));
+    EXPECT_EQ(w.app.CurrentSite, "http://one.example/submit ");
 }
 
 }  // namespace

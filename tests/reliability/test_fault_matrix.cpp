@@ -1,13 +1,17 @@
-// Every command that writes, with the operating system failing at each step of its write in
-// turn: creating the temporary file, each write, the flush, the rename, and the append. After
-// each failure every stored file is as before (or wholly the new version), no temporary file is
-// left, the user saw one message naming the file and the reason, the application state is as
-// before the command, and the same command then works.
+// Every command of the window that writes, with the operating system failing at each step of its
+// writes in turn: creating each temporary copy, each write, each flush, each rename, and the
+// append. After each failure the whole folder is as it was before the command (every file's
+// bytes; nothing added, nothing left behind, also where a command writes two files), the user
+// saw one message naming the file and the reason, the application state is as before the
+// command, and the same command then works.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "AppWorld.h"
 #include "FakeWindow.h"
@@ -25,12 +29,14 @@ using app::Field;
 using store::faults::Step;
 
 std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        const std::string name = entry.path().filename().string();
-        files[name] = folder.Read(name);
-    }
-    return files;
+    return FolderContents(folder.path());
+}
+
+std::string PadFixture(const std::string& name) {
+    std::ifstream file(std::filesystem::path(PREGONIX_PAD_FIXTURES) / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
 }
 
 // What a test compares as "the application state": the controller's state and what the window
@@ -73,6 +79,15 @@ struct World : AppWorld {
         store::AddSite(folder.path(), venue, {"http://one.example/submit", "One"});
         store::AddSite(folder.path(), venue, {"http://two.example/form", "Two"});
     }
+    // Imports a PAD file into the fields, answering the preview with Import.
+    void ImportPad(const std::string& fixture) {
+        const std::filesystem::path file = outside.path() / fixture;
+        std::ofstream(file, std::ios::binary) << PadFixture(fixture);
+        window.chosenFiles.push_back(file);
+        window.answers.push_back(Answer::Yes);
+        app.ImportPadFile();
+    }
+    TempFolder outside;
 };
 
 struct Command {
@@ -173,6 +188,29 @@ std::vector<Command> Commands() {
              w.window.field(Field::Text1) = "new notes";
          },
          [](World& w) { w.app.SaveNotes(); }, 0},
+        {"Retire (no file yet)",
+         [](World& w) {
+             w.window.field(Field::appName) = "Widget";
+             w.window.field(Field::appVer) = "1.3";
+         },
+         [](World& w) { w.app.RetireProgram(); }, 0},
+        {"program Save after PAD import (a new version and its document)",
+         [](World& w) { w.ImportPad("full-3.11.xml"); }, [](World& w) { w.app.SaveProgram(); }, 0},
+        {"program Save after PAD import (over a version and its document)",
+         [](World& w) {
+             w.LoadWidget();
+             w.folder.Write("Widget_1.2.pad.xml", PadFixture("indented-windows-1252.xml"));
+             w.ImportPad("full-3.11.xml");
+             w.window.field(Field::appName) = "Widget";
+             w.window.field(Field::appVer) = "1.2";
+         },
+         [](World& w) { w.app.SaveProgram(); }, 1},
+        {"PAD export", [](World& w) { w.LoadWidget(); },
+         [](World& w) {
+             w.window.chosenFiles.push_back(w.folder.path() / "Widget.xml");
+             w.app.ExportPadFile();
+         },
+         1},
     };
 }
 
@@ -187,7 +225,7 @@ TEST(FaultMatrix, EveryWriteSurvivesAFailureAtEveryStep) {
     for (const Command& command : Commands()) {
         // A clean run tells the new version of every file and how many points the write has.
         std::map<std::string, std::string> after;
-        std::size_t seen[5] = {};
+        std::size_t seen[store::faults::kStepCount] = {};
         {
             World w;
             command.setup(w);
@@ -229,18 +267,17 @@ TEST(FaultMatrix, EveryWriteSurvivesAFailureAtEveryStep) {
                         ASSERT_TRUE(inject.Fired());
                     }
                     ++injected;
-                    // Every file is the old or the new version; nothing else is left.
+                    // The whole folder as before: every file, nothing added or left behind.
                     const auto now = Snapshot(w.folder);
                     for (const auto& [name, bytes] : now) {
-                        const bool old = before.count(name) && before.at(name) == bytes;
-                        const bool fresh = after.count(name) && after.at(name) == bytes;
-                        EXPECT_TRUE(old || fresh)
-                            << name << " is torn: " << bytes.size() << " bytes";
-                        EXPECT_TRUE(before.count(name) || after.count(name))
-                            << name << " left behind";
+                        EXPECT_TRUE(before.contains(name)) << name << " added";
+                        if (before.contains(name)) {
+                            EXPECT_TRUE(before.at(name) == bytes)
+                                << name << " changed: " << bytes.size() << " bytes";
+                        }
                     }
                     for (const auto& [name, bytes] : before) {
-                        EXPECT_TRUE(now.count(name)) << name << " was deleted";
+                        EXPECT_TRUE(now.contains(name)) << name << " was deleted";
                     }
                     // One message, naming a file and the reason.
                     const std::size_t shown = w.window.messages.size() - messages - command.answers;

@@ -187,7 +187,9 @@ TEST(FileIo, ReadingPartsOfAFile) {
 // is ended by the alarm if anything hangs. (Windows has no named pipes among the files.)
 class Watchdog {
   public:
-#ifndef _WIN32
+#ifdef _WIN32
+    Watchdog() {}  // nothing there can wait on a pipe
+#else
     Watchdog() {
         ::alarm(20);
     }

@@ -112,11 +112,11 @@ TEST(History, AFailedAppendLeavesTheFileAsItWas) {
     }
 }
 
-TEST(History, ReadingAMissingFileLeavesAnEmptyOne) {
+TEST(History, AMissingFileReadsEmptyAndIsNotCreated) {
     const TempFolder folder;
     EXPECT_TRUE(ReadHistoryFields(folder.path(), "New 1.0.hst").empty());
-    ASSERT_TRUE(folder.Exists("New 1.0.hst"));
-    EXPECT_EQ(folder.Read("New 1.0.hst"), "");
+    EXPECT_EQ(ReadHistoryBytes(folder.path(), "New 1.0.hst"), "");
+    EXPECT_EQ(folder.Listing(), "");
 }
 
 // A small history with every kind of line the readers meet.

@@ -37,12 +37,15 @@ const std::vector<SiteRecord> kThree = {
     {"files@three.example", "Three List"},
 };
 
-TEST(SiteList, AMissingListReadsEmptyAndIsCreated) {
+// Reading creates nothing; the first change makes the file.
+TEST(SiteList, AMissingListReadsEmptyAndIsMadeByTheFirstChange) {
     const TempFolder folder;
     EXPECT_TRUE(ReadSites(folder.path(), "mail").empty());
-    ASSERT_TRUE(folder.Exists("mail.lst"));
-    EXPECT_EQ(folder.Read("mail.lst"), "");
+    EXPECT_EQ(ReadSiteListBytes(folder.path(), "mail"), "");
+    EXPECT_EQ(folder.Listing(), "");
+    DeleteSite(folder.path(), "mail", "x");
     EXPECT_EQ(folder.Listing(), "mail.lst\n");
+    EXPECT_EQ(folder.Read("mail.lst"), "");
 }
 
 TEST(SiteList, ReadingTrimsBothFieldsInFileOrder) {
