@@ -110,5 +110,17 @@ TEST_F(CliPad, CheckExitsOneOnAnErrorAndListsTheFindings) {
     EXPECT_EQ(exported.out.find("desc450"), std::string::npos) << exported.out;
 }
 
+// A file beside the output whose name the export's temporary copy once had is another
+// program's, and stays as it is.
+TEST_F(CliPad, ExportLeavesAFileNamedLikeItsTemporaryCopyAlone) {
+    ASSERT_EQ(Run({"pad", "import", Place("full-3.11.xml")}).code, 0);
+    outside.Write("out.xml.tmp", "someone else's");
+    const std::string out = (outside.path() / "out.xml").string();
+    const CliResult exported = Run({"pad", "export", "Tidy Clocks", "3.2.1", "-o", out});
+    EXPECT_EQ(exported.code, 0) << exported.err;
+    EXPECT_EQ(outside.Read("out.xml.tmp"), "someone else's");
+    EXPECT_EQ(outside.Listing(), "full-3.11.xml\nout.xml\nout.xml.tmp\n");
+}
+
 }  // namespace
 }  // namespace pregonix::testing

@@ -147,6 +147,11 @@ TEST(FileIo, AFileHeldOpenByAnotherProgramIsReportedAsSuchAndKept) {
         ASSERT_TRUE(held.valid());
         for (const Operation& op : OperationsOnTheFile()) {
             const std::string reason = ReasonOf(op, folder.path());
+            // The file is there, so making sure it exists opens nothing and cannot be held up.
+            if (std::string_view(op.what) == "EnsureFileExists") {
+                EXPECT_EQ(reason, "");
+                continue;
+            }
             EXPECT_TRUE(SaysInUse(reason)) << op.what << ": " << reason;
         }
     }
