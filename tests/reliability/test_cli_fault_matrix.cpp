@@ -273,6 +273,41 @@ TEST_P(CliFaultMatrix, OutputThatCannotBeWrittenChangesNothingOrComesAfterTheCha
     }
 }
 
+// Real obstacles rather than the seam: a directory where the new version's document goes.
+// Neither the record nor anything else is written, and once the directory is gone the same
+// command works (it used to say the version exists).
+TEST(CliMultiFileWrites, ADirectoryInTheWayOfOneFileWritesNoneOfThem) {
+    struct Case {
+        const char* what;
+        const char* blocked;
+        std::function<std::vector<std::string>(const World&)> arguments;
+    };
+    const Case cases[] = {
+        {"new-version", "Widget_1.3.pad.xml",
+         [](const World&) {
+             return std::vector<std::string>{"new-version", "Widget", "1.2", "1.3"};
+         }},
+        {"pad import --company", "Tidy Clocks_3.2.1.pad.xml",
+         [](const World& w) {
+             return std::vector<std::string>{"pad", "import", w.Outside("pad.xml"), "--company"};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        fs::create_directory(w.data / c.blocked);
+        const auto before = FolderContents(w.data);
+        const CliResult blocked = RunOn(w.data, c.arguments(w));
+        EXPECT_EQ(blocked.code, 74) << blocked.err;
+        EXPECT_NE(blocked.err.find(c.blocked), std::string::npos) << blocked.err;
+        EXPECT_EQ(Difference(before, FolderContents(w.data)), "");
+        fs::remove(w.data / c.blocked);
+        const CliResult again = RunOn(w.data, c.arguments(w));
+        EXPECT_EQ(again.code, 0) << again.err;
+        EXPECT_TRUE(fs::is_regular_file(w.data / c.blocked));
+    }
+}
+
 std::string NameOf(const ::testing::TestParamInfo<Command>& info) {
     std::string name;
     for (const char c : std::string(info.param.name)) {
