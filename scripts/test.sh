@@ -16,6 +16,10 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug
 "$top/scripts/package-check.sh"
+# CONTRIBUTING's benchmark build: the tests and benchmarks compiled at -O3, where GCC warns of
+# things the debug build never sees. Built only; the suite has run above.
+cmake --preset release -DPREGONIX_BUILD_BENCH=ON -DPREGONIX_BUILD_TESTS=ON >/dev/null
+cmake --build --preset release
 
 # A short run of the benchmarks that measure against a peer (pugixml alone, grep, ls, xmllint),
 # so that they keep working; the debug build's figures are not the ones to quote.

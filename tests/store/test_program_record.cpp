@@ -145,7 +145,10 @@ TEST(ProgramRecord, EncodeCutsAndPadsEachText) {
 // A text of its own for each of the text fields in file order (spareText included).
 std::vector<std::string> SampleTexts() {
     std::vector<std::string> texts;
-    for (std::size_t i = 0; i < kRecordTextCount; ++i) texts.push_back("t" + std::to_string(i));
+    // Appended rather than "t" + std::to_string(i): GCC 12 at -O3 warns of an overlapping copy
+    // in that operator+ (a false -Wrestrict), which -Werror makes fatal in a release build.
+    for (std::size_t i = 0; i < kRecordTextCount; ++i)
+        texts.push_back(std::string("t").append(std::to_string(i)));
     return texts;
 }
 
