@@ -94,4 +94,33 @@ HistorySections ReadHistorySections(const store::Folder& folder, std::string_vie
     return sections;
 }
 
+HistoryEntry ParseHistoryEntry(std::string_view entry) {
+    constexpr std::string_view kAfterDate = ": ";
+    const std::size_t colon = entry.find(kAfterDate);
+    HistoryEntry parsed;
+    parsed.stored = std::string(entry.substr(0, colon));
+    if (colon != std::string_view::npos) {
+        parsed.site = std::string(entry.substr(colon + kAfterDate.size()));
+    }
+    const std::string_view date = parsed.stored;
+    const auto number = [&](std::size_t at) {
+        const char tens = date[at];
+        const char ones = date[at + 1];
+        if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return -1;
+        return (tens - '0') * 10 + (ones - '0');
+    };
+    if (date.size() != 8 || colon == std::string_view::npos) return parsed;
+    const int month = number(0);
+    const int day = number(3);
+    const int year = number(6);
+    const bool separated = (date[2] < '0' || date[2] > '9') && date[5] == date[2];
+    if (!separated || month < 1 || month > 12 || day < 1 || year < 0) return parsed;
+    const int fullYear = year < 80 ? 2000 + year : 1900 + year;
+    const bool leap = (fullYear % 4 == 0 && fullYear % 100 != 0) || fullYear % 400 == 0;
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return parsed;
+    parsed.date = store::Date{fullYear, month, day};
+    return parsed;
+}
+
 }  // namespace pregonix::app

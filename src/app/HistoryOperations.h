@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,5 +41,17 @@ struct HistorySections {
     bool operator==(const HistorySections&) const = default;
 };
 HistorySections ReadHistorySections(const store::Folder& folder, std::string_view program);
+
+// An entry of a section taken apart: the date as the file holds it ("mm/dd/yy", any one
+// character between the figures) and the site after ": ". `date` is that date with the year
+// of century 00-79 taken as 2000-2079 and 80-99 as 1980-1999; it is empty when the entry does
+// not begin with such a date, and `stored` is then the text before ": " (all of it without one).
+struct HistoryEntry {
+    std::optional<store::Date> date;
+    std::string stored;
+    std::string site;
+    bool operator==(const HistoryEntry&) const = default;
+};
+HistoryEntry ParseHistoryEntry(std::string_view entry);
 
 }  // namespace pregonix::app

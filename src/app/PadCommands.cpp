@@ -147,16 +147,4 @@ void WindowController::CheckPadFile() {
     }
 }
 
-void WindowController::TakeReleaseSizes() {
-    const auto chosen =
-        window_.ChooseFile(FileDialog::Open, "Sizes From Release File", "All files (*)");
-    if (!chosen) return;
-    ReleaseSizes sizes;
-    if (!Guarded("read the release file", [&] { sizes = SizesOfRelease(*chosen); })) return;
-    window_.SetFieldText(Field::appBytes, sizes.bytes);
-    window_.SetFieldText(Field::appKB, sizes.kb);
-    window_.SetFieldText(Field::appMB, sizes.mb);
-    window_.SetFieldText(Field::appFileName, sizes.file);
-}
-
 }  // namespace pregonix::app

@@ -1,9 +1,9 @@
 #include "app/PadOperations.h"
 
-#include <cmath>
-#include <cstdio>
 #include <set>
 
+#include "app/ProgramOperations.h"
+#include "store/Company.h"
 #include "store/Cp1252.h"
 #include "store/FileError.h"
 #include "store/FixedText.h"
@@ -115,6 +115,28 @@ std::vector<PadFinding> WithFields(const std::vector<pad::Finding>& findings) {
     return named;
 }
 
+// XML cannot hold a NUL: a field holding one (a damaged company.dat, say) is named with the
+// file it comes from before anything is written.
+void RefuseUnwritable(const FieldTexts& texts) {
+    for (const FieldRow& fieldRow : FieldRows()) {
+        if (fieldRow.pad.empty() || texts[fieldRow.field].find('\0') == std::string::npos) {
+            continue;
+        }
+        std::string file(store::kCompanyFileName);
+        if (fieldRow.in != Container::CompanyBox) {
+            try {
+                file = ProgramFileOf(texts);
+            } catch (const store::FileError&) {
+                file.clear();  // fields that name no file: the field alone is named
+            }
+        }
+        throw store::ContentError(
+            file, std::string(fieldRow.label.empty() ? fieldRow.name : fieldRow.label) +
+                      " holds a NUL character, which a PAD file cannot "
+                      "hold");
+    }
+}
+
 }  // namespace
 
 std::string PadFileOf(std::string_view programFile) {
@@ -196,6 +218,7 @@ std::vector<Field> ChangedFields(const PadImport& import, const FieldTexts& curr
 }
 
 std::string ExportPad(const FieldTexts& texts, std::string_view kept) {
+    RefuseUnwritable(texts);
     return pad::WritePad(ExportValues(texts, kept.empty()), kept, kPadEditor);
 }
 
@@ -218,7 +241,14 @@ bool HasErrors(const std::vector<PadFinding>& findings) {
 std::string ReadKeptPad(const store::Folder& folder, std::string_view programFile) {
     const std::string file = PadFileOf(programFile);
     if (!store::FileExists(folder, file)) return {};
-    return store::ReadFileBytes(folder, file);
+    std::string bytes = store::ReadFileBytes(folder, file);
+    // Read here, where its name is known, so that a damaged document is reported as its own.
+    try {
+        pad::ReadPad(bytes);
+    } catch (const pad::PadError& error) {
+        throw store::ContentError(file, store::Utf8ToCp1252Replacing(error.what()));
+    }
+    return bytes;
 }
 
 store::FileReplacement KeptPadFile(std::string_view programFile, std::string bytes) {
@@ -235,24 +265,6 @@ std::vector<store::FileReplacement> KeptPadCopy(const store::Folder& folder,
 
 std::string ReadPadFile(const std::filesystem::path& path) {
     return store::ReadOutsideFile(path, pad::kMaxPadBytes);
-}
-
-ReleaseSizes SizesOfRelease(const std::filesystem::path& release) {
-    const std::uint64_t bytes = store::OutsideFileLength(release);
-    char kb[32];
-    char mb[32];
-    std::snprintf(kb, sizeof kb, "%.0f", std::round(static_cast<double>(bytes) / 1024.0));
-    std::snprintf(mb, sizeof mb, "%.2f", static_cast<double>(bytes) / (1024.0 * 1024.0));
-#ifdef _WIN32
-    std::string name;
-    for (const wchar_t wc : release.filename().wstring()) {
-        const auto byte = store::UnicodeToCp1252(static_cast<char32_t>(wc));
-        name.push_back(byte ? static_cast<char>(*byte) : '?');
-    }
-#else
-    const std::string name = store::Utf8ToCp1252(release.filename().native()).value_or("");
-#endif
-    return {std::to_string(bytes), kb, mb, name};
 }
 
 }  // namespace pregonix::app

@@ -78,11 +78,4 @@ std::vector<store::FileReplacement> KeptPadCopy(const store::Folder& folder,
 // A PAD file the user names, within the size a PAD file may have.
 std::string ReadPadFile(const std::filesystem::path& path);
 
-// bytes (exact), kb (rounded to a whole number), mb (two decimals) and the file name, from a
-// release file.
-struct ReleaseSizes {
-    std::string bytes, kb, mb, file;  // Windows-1252
-};
-ReleaseSizes SizesOfRelease(const std::filesystem::path& release);
-
 }  // namespace pregonix::app

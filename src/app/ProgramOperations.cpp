@@ -11,20 +11,43 @@ std::vector<std::string> ListProgramFiles(const store::Folder& folder) {
     return InDisplayOrder(store::FindProgramFiles(folder));
 }
 
+namespace {
+
+ProgramVersion VersionOf(std::string file, const LoadedProgram& loaded) {
+    // An old file's fields lie elsewhere: its name and version are read once converted.
+    ProgramVersion version{std::move(file), "", "", false, loaded.oldFormat};
+    if (!loaded.oldFormat) {
+        version.name = store::ShownText(loaded.record, store::RecordText::name);
+        version.version = store::ShownText(loaded.record, store::RecordText::version);
+        version.retired = loaded.record.status == kRetired;
+    }
+    return version;
+}
+
+}  // namespace
+
 std::vector<ProgramVersion> ListProgramVersions(const store::Folder& folder) {
     std::vector<ProgramVersion> versions;
     for (std::string& file : ListProgramFiles(folder)) {
         const LoadedProgram loaded = LoadProgram(folder, file);
-        // An old file's fields lie elsewhere: its name and version are read once converted.
-        ProgramVersion version{std::move(file), "", "", false, loaded.oldFormat};
-        if (!loaded.oldFormat) {
-            version.name = store::ShownText(loaded.record, store::RecordText::name);
-            version.version = store::ShownText(loaded.record, store::RecordText::version);
-            version.retired = loaded.record.status == kRetired;
-        }
-        versions.push_back(std::move(version));
+        versions.push_back(VersionOf(std::move(file), loaded));
     }
     return versions;
+}
+
+ProgramCatalogue ReadProgramCatalogue(const store::Folder& folder) {
+    ProgramCatalogue catalogue;
+    for (std::string& file : ListProgramFiles(folder)) {
+        LoadedProgram loaded;
+        try {
+            loaded = LoadProgram(folder, file);
+        } catch (const store::FileError& error) {
+            catalogue.unreadable.emplace_back(error.file(), error.reason());
+            continue;
+        }
+        catalogue.versions.push_back(VersionOf(std::move(file), loaded));
+    }
+    return catalogue;
 }
 
 std::string ProgramTextOf(const store::ProgramRecord& record) {

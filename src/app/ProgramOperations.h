@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Fields.h"
+#include "store/FileError.h"
 #include "store/FileIo.h"
 #include "store/ProgramRecord.h"
 
@@ -23,8 +24,17 @@ struct ProgramVersion {
     bool oldFormat = false;  // an earlier version's file, not converted yet
     bool operator==(const ProgramVersion&) const = default;
 };
-// Every program version of the folder, in the order of ListProgramFiles.
+// Every program version of the folder, in the order of ListProgramFiles; the first file that
+// cannot be read fails the whole list.
 std::vector<ProgramVersion> ListProgramVersions(const store::Folder& folder);
+
+// The versions whose files can be read, and why each of the others cannot, so that one bad
+// file does not hide the rest.
+struct ProgramCatalogue {
+    std::vector<ProgramVersion> versions;
+    std::vector<store::FileError> unreadable;
+};
+ProgramCatalogue ReadProgramCatalogue(const store::Folder& folder);
 
 // The program text that names a version's history: name, one blank, version, as shown.
 std::string ProgramTextOf(const store::ProgramRecord& record);

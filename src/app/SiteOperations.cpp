@@ -143,4 +143,21 @@ std::vector<std::string> PastSuccesses(const store::Folder& folder, std::string_
     return report;
 }
 
+std::vector<PastSuccess> PastSuccessesByVersion(const store::Folder& folder, std::string_view name,
+                                                std::string_view site) {
+    // Each history is name, blank, version and ".hst", and lists its successes together.
+    const std::size_t prefix = store::Trim(name).size() + 1;
+    constexpr std::size_t kSuffix = std::string_view(".hst").size();
+    std::vector<PastSuccess> versions;
+    for (std::string& history : PastSuccesses(folder, name, site)) {
+        if (!versions.empty() && versions.back().history == history) {
+            ++versions.back().successes;
+            continue;
+        }
+        std::string version = history.substr(prefix, history.size() - prefix - kSuffix);
+        versions.push_back({std::move(version), std::move(history), 1});
+    }
+    return versions;
+}
+
 }  // namespace pregonix::app

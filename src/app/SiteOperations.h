@@ -54,4 +54,14 @@ std::vector<std::string> PastSuccesses(const store::Folder& folder, std::string_
 // one, the name built is one that no version uses.
 std::vector<std::string> PastHistoryFiles(const store::Folder& folder, std::string_view name);
 
+// The same by version: each version with a success, once, in the same order.
+struct PastSuccess {
+    std::string version;  // as the version's program file spells it
+    std::string history;  // its history file
+    std::size_t successes = 0;
+    bool operator==(const PastSuccess&) const = default;
+};
+std::vector<PastSuccess> PastSuccessesByVersion(const store::Folder& folder, std::string_view name,
+                                                std::string_view site);
+
 }  // namespace pregonix::app

@@ -1,7 +1,7 @@
 #include "app/WindowController.h"
 
+#include "app/Failures.h"
 #include "app/ProgramOperations.h"
-#include "store/FileError.h"
 #include "store/FixedText.h"
 
 namespace pregonix::app {
@@ -57,12 +57,16 @@ bool WindowController::Guarded(std::string_view action, const std::function<void
     try {
         work();
         return true;
-    } catch (const store::FileError& error) {
-        ShowMessage("Pregonix could not " + std::string(action) + ".\r\n\r\n" + error.file() +
-                        ": " + error.reason(),
+    } catch (...) {
+        ShowMessage("Pregonix could not " + std::string(action) + ".\r\n\r\n" +
+                        FailureText(CurrentFailure()),
                     "", Icon::Critical);
         return false;
     }
+}
+
+void WindowController::Handle(const std::function<void()>& handler) {
+    Guarded("finish the command", handler);
 }
 
 void WindowController::ShowMessage(std::string text, std::string title, Icon icon) {
@@ -77,7 +81,7 @@ Answer WindowController::Ask(std::string text, std::string title, Icon icon,
 }
 
 void WindowController::RunMenuCommand(Menu menu) {
-    if (const Command run = EntryOf(menu).run) (this->*run)();
+    if (const Command run = EntryOf(menu).run) Handle([&] { (this->*run)(); });
 }
 
 }  // namespace pregonix::app

@@ -119,14 +119,19 @@ class WindowController {
     void ShowHelpContents();
     void ShowAbout();
 
-    // Runs the command of a menu row (titles that only open a menu do nothing).
+    // Runs the command of a menu row (titles that only open a menu do nothing), through Handle.
     void RunMenuCommand(Menu menu);
+
+    // Every event of the window reaches its handler through here: whatever error escapes the
+    // handler's own guards is shown as one message, and the window goes on with what it holds.
+    void Handle(const std::function<void()>& handler);
 
     const store::Folder& folder() const { return folder_; }
 
   private:
-    // Runs `work`; a file failure stops it and reaches the user as one message box naming the
-    // file and the reason. Returns false when it failed.
+    // Runs `work`; any error stops it and reaches the user as one message box saying what could
+    // not be done, the file and the reason (or that it is an internal error). Returns false when
+    // it failed.
     bool Guarded(std::string_view action, const std::function<void()>& work);
     // The folder lock for one write, taken inside Guarded so that a busy folder fails the
     // command like any file error. Never held while a question waits for the user.

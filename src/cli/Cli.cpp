@@ -2,14 +2,14 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <filesystem>
+#include <memory>
 #include <ostream>
+#include <sstream>
 
+#include "app/Failures.h"
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
-#include "store/FileError.h"
-#include "store/FolderLock.h"
 
 namespace pregonix::cli {
 
@@ -22,35 +22,58 @@ int Fail(std::ostream& err, ExitCode code, const std::string& message) {
     return static_cast<int>(code);
 }
 
-}  // namespace
+ExitCode CodeOf(app::FailureKind kind) {
+    switch (kind) {
+        case app::FailureKind::Refused:
+            return ExitCode::Refused;
+        case app::FailureKind::FileFault:
+            return ExitCode::FileFault;
+        case app::FailureKind::Busy:
+            return ExitCode::Busy;
+        case app::FailureKind::Internal:
+            break;
+    }
+    return ExitCode::Internal;
+}
 
-int RunCli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
-           std::ostream& err) {
-    Context context{in, out, err};
-    CLI::App app(
+// Every command and option of pregonix-cli, over `context`.
+std::unique_ptr<CLI::App> CommandLine(Context& context) {
+    auto app = std::make_unique<CLI::App>(
         "Every command of the Pregonix window over the same data folder, for scripts and "
         "release pipelines. Text is UTF-8; the files stay Windows-1252, byte for byte as the "
-        "window writes them.\n\nExit codes: 0 done, 64 wrong usage, 65 a value refused, 66 no "
-        "such program version, site, file or folder, 73 already exists, 74 a file could not be "
-        "read or written, 75 another writer held the folder too long; pad check exits 1 when it "
-        "finds an error. Nothing is written "
-        "unless the exit code is 0: a command that writes several files changes all or none, "
-        "one that prints and writes prints first, and one that only reads creates nothing.",
+        "window writes them.\n\nExit codes: 0 done, 1 pad check found an error, 64 wrong usage, 65 "
+        "a value or a file's content refused, 66 no such program version, site, file or folder, "
+        "70 an internal error (a fault of pregonix-cli itself, or out of memory), 73 already "
+        "exists, 74 a file could not be read or written, 75 another writer held the folder too "
+        "long. Nothing is written unless the exit code is 0: a command that writes several files "
+        "changes all or none, one that prints and writes prints first, and one that only reads "
+        "creates nothing.",
         "pregonix-cli");
     // Options are spelled with dashes everywhere: on Windows CLI11 would also take "/x" for an
     // option, and a path such as /tmp/w.zip would no longer reach its command.
-    app.allow_windows_style_options(false);
-    app.set_version_flag("--version", kVersion);
-    app.add_option("--folder", context.folderArgument,
-                   "The data folder (the current folder by default)");
-    app.add_flag("--json", context.json, "Print one JSON document (where a command says so)");
-    app.require_subcommand(1);
-    app.fallthrough();
-    AddProgramCommands(app, context);
-    AddSiteCommands(app, context);
-    AddTextCommands(app, context);
-    AddPadCommands(app, context);
+    app->allow_windows_style_options(false);
+    app->set_version_flag("--version", kVersion);
+    app->add_option("--folder", context.folderArgument,
+                    "The data folder (the current folder by default)");
+    app->add_flag("--json", context.json,
+                  "Print one JSON document; a command that has none to print refuses it (64)");
+    app->require_subcommand(1);
+    app->fallthrough();
+    AddProgramCommands(*app, context);
+    AddSiteCommands(*app, context);
+    AddTextCommands(*app, context);
+    AddPadCommands(*app, context);
 
+    return app;
+}
+
+// The command line parsed and run; what the command's own checks refuse has its code here, and
+// every other error is left to RunCli's one policy.
+int RunCommand(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+    Context context{in, out, err};
+    const std::unique_ptr<CLI::App> command = CommandLine(context);
+    CLI::App& app = *command;
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(
         arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(), arguments.end());
@@ -81,13 +104,35 @@ int RunCli(const std::vector<std::string>& arguments, std::istream& in, std::ost
         // A check that found errors has said so on standard output already.
         if (std::string_view(error.what()).empty()) return static_cast<int>(error.code());
         return Fail(err, error.code(), error.what());
-    } catch (const store::FolderBusy& busy) {
-        return Fail(err, ExitCode::Busy, ToUtf8(busy.file()) + ": " + busy.reason());
-    } catch (const store::FileError& error) {
-        return Fail(err, ExitCode::FileFault, ToUtf8(error.file()) + ": " + error.reason());
-    } catch (const std::filesystem::filesystem_error& error) {
-        return Fail(err, ExitCode::FileFault, error.what());
     }
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+    try {
+        return RunCommand(arguments, in, out, err);
+    } catch (...) {
+        const app::Failure failure = app::CurrentFailure();
+        return Fail(err, CodeOf(failure.kind), ToUtf8(app::FailureText(failure)));
+    }
+}
+
+std::vector<std::string> CommandNames() {
+    std::istringstream in;
+    std::ostringstream out;
+    Context context{in, out, out};
+    const std::unique_ptr<CLI::App> app = CommandLine(context);
+    std::vector<std::string> names;
+    for (const CLI::App* command : app->get_subcommands({})) {
+        const std::vector<const CLI::App*> inner = command->get_subcommands({});
+        if (inner.empty()) names.push_back(command->get_name());
+        for (const CLI::App* sub : inner) {
+            names.push_back(command->get_name() + " " + sub->get_name());
+        }
+    }
+    return names;
 }
 
 }  // namespace pregonix::cli

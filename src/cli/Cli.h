@@ -10,4 +10,8 @@ namespace pregonix::cli {
 int RunCli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
            std::ostream& err);
 
+// The commands as a user types them, in the order of the tool's help: "programs", "show", ...,
+// "sites list", ..., "pad check". The documentation and the completion are checked against it.
+std::vector<std::string> CommandNames();
+
 }  // namespace pregonix::cli

@@ -36,6 +36,10 @@ void Context::FlushOutput() const {
     }
 }
 
+void Context::RefuseJson(std::string_view what) const {
+    if (json) throw CliError(ExitCode::Usage, "--json: " + std::string(what));
+}
+
 std::string ProgramFileNamed(const std::string& name, const std::string& version) {
     try {
         return store::ProgramFileName(FromUtf8(name, "NAME"), FromUtf8(version, "VERSION"));
@@ -75,7 +79,7 @@ app::SiteList SiteListArgument(const std::string& word) {
 
 store::Date DateArgument(const std::string& text) {
     const auto refuse = [&] {
-        return CliError(ExitCode::Refused, "--date: " + text + " is not a date as YYYY-MM-DD");
+        return CliError(ExitCode::Refused, "--date: \"" + text + "\" is not a date as YYYY-MM-DD");
     };
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') throw refuse();
     for (const std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {

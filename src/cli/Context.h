@@ -31,6 +31,9 @@ struct Context {
     // Sends what was printed on its way; exit 74 when standard output cannot take it. A command
     // that prints and then writes files calls it first, so that it changes nothing then.
     void FlushOutput() const;
+    // Refuses --json (exit 64) for a command, or a form of one, that prints no JSON document:
+    // `what` says what it prints instead, or that it prints nothing.
+    void RefuseJson(std::string_view what) const;
 };
 
 // A program version named on the command line, loaded from its file.

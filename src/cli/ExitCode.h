@@ -13,6 +13,7 @@ enum class ExitCode {
     Refused = 65,    // a value is refused: over the limit, not Windows-1252, an invalid name
     Missing = 66,    // the program version, site, file or folder does not exist
     Exists = 73,     // what was to be created already exists
+    Internal = 70,   // an error Pregonix did not foresee, or the memory ran out
     FileFault = 74,  // a file could not be read or written
     Busy = 75,       // another writer held the folder past the wait
 };

@@ -82,6 +82,7 @@ void AddImport(CLI::App& pad, Context& context) {
     command->add_flag("--replace-unstorable", args->replace,
                       "Take characters Windows-1252 lacks as \"?\"");
     command->callback([&context, args] {
+        context.RefuseJson("pad import prints a report of text lines");
         const store::Folder folder = context.Folder();
         if (args->name.empty() != args->version.empty()) {
             throw CliError(ExitCode::Usage, "give both NAME and VERSION, or neither");
@@ -186,6 +187,9 @@ void AddExport(CLI::App& pad, Context& context) {
     command->add_option("VERSION", args->version, "Version")->required();
     command->add_option("-o,--output", args->output, "The file to write");
     command->callback([&context, args] {
+        context.RefuseJson(
+            "pad export prints the PAD document; pad check --json gives its "
+            "findings");
         const store::Folder folder = context.Folder();
         const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
         const app::FieldTexts texts = SavedTexts(folder, program);

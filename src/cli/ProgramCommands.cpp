@@ -1,13 +1,13 @@
 // programs, show, set, retire, reactivate, new-version, sizes, convert.
 #include <CLI/CLI.hpp>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/PadOperations.h"
 #include "app/ProgramOperations.h"
+#include "app/ReleaseSizes.h"
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
@@ -52,14 +52,16 @@ void AddPrograms(CLI::App& app, Context& context) {
         "programs",
         "The program versions in the folder, in the window's file list order: NAME, VERSION, "
         "STATUS (active, retired, old-format) and FILE, a tab between them. "
-        "--json: an array of {name, version, status, file}.");
+        "--json: an array of {name, version, status, file}. A file that cannot be read is left "
+        "out and named on standard error; the others are listed and the exit code is 0.");
     auto all = std::make_shared<bool>(false);
     command->add_flag("--all", *all, "Retired versions too");
     command->callback([&context, all] {
         const store::Folder folder = context.Folder();
+        const app::ProgramCatalogue catalogue = app::ReadProgramCatalogue(folder);
         Json list = Json::array();
         std::string text;
-        for (const app::ProgramVersion& version : app::ListProgramVersions(folder)) {
+        for (const app::ProgramVersion& version : catalogue.versions) {
             if (version.retired && !*all) continue;
             const std::string name = ToUtf8(version.name);
             const std::string number = ToUtf8(version.version);
@@ -73,6 +75,10 @@ void AddPrograms(CLI::App& app, Context& context) {
             }
         }
         context.Print(context.json ? list.dump(2) + "\n" : text);
+        for (const store::FileError& error : catalogue.unreadable) {
+            context.err << "pregonix-cli: " << ToUtf8(error.file()) << ": "
+                        << ToUtf8(error.reason()) << " (not listed)\n";
+        }
     });
 }
 
@@ -81,7 +87,8 @@ void AddShow(CLI::App& app, Context& context) {
         "show",
         "Every field of the version as KEY: value lines (multi-line values continue on the "
         "following lines), then its status. --field KEY: that field's text alone. --json: one "
-        "object with the keys below and \"status\".\n\nKEYs:\n" +
+        "object with the keys below and \"status\"; with --field, {\"text\": ...}. Line ends "
+        "are line feeds.\n\nKEYs:\n" +
             KeyHelp(app::Container::ClientArea));
     struct Arguments {
         std::string name, version, field;
@@ -97,14 +104,21 @@ void AddShow(CLI::App& app, Context& context) {
         const app::FieldTexts texts = app::ShownProgramTexts(program.record);
         if (!args->field.empty()) {
             const app::Field field = ProgramKey(args->field);
-            if (args->raw) return context.Print(texts[field]);
+            if (args->raw) {
+                context.RefuseJson("--raw gives the stored bytes, which are not JSON");
+                return context.Print(texts[field]);
+            }
+            if (context.json) {
+                return context.Print(Json{{"text", ForOutput(texts[field])}}.dump(2) + "\n");
+            }
             return context.Print(ForOutput(texts[field]) + "\n");
         }
+        if (args->raw) throw CliError(ExitCode::Usage, "--raw goes with --field");
         const std::string status = program.record.status == app::kRetired ? "retired" : "active";
         if (context.json) {
             Json object = Json::object();
             ForEachProgramKey([&](const app::FieldRow& fieldRow) {
-                object[std::string(fieldRow.key)] = ToUtf8(texts[fieldRow.field]);
+                object[std::string(fieldRow.key)] = ForOutput(texts[fieldRow.field]);
             });
             object["status"] = status;
             return context.Print(object.dump(2) + "\n");
@@ -136,6 +150,7 @@ void AddSet(CLI::App& app, Context& context) {
     command->add_option("KEY=VALUE", args->assignments, "Fields to change");
     command->add_flag("--create", args->create, "Make a new version");
     command->callback([&context, args] {
+        context.RefuseJson("set prints nothing");
         const store::Folder folder = context.Folder();
         const std::string file = ProgramFileNamed(args->name, args->version);
         // Every value is checked before anything is read for writing.
@@ -177,7 +192,8 @@ void AddStatus(CLI::App& app, Context& context, const char* name, std::int16_t s
     auto args = std::make_shared<Arguments>();
     command->add_option("NAME", args->name, "Program name")->required();
     command->add_option("VERSION", args->version, "Version")->required();
-    command->callback([&context, args, status] {
+    command->callback([&context, args, name, status] {
+        context.RefuseJson(std::string(name) + " prints nothing");
         const store::Folder folder = context.Folder();
         const store::FolderLock lock(folder);
         NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
@@ -198,6 +214,7 @@ void AddNewVersion(CLI::App& app, Context& context) {
     command->add_option("FROM", args->from, "The existing version")->required();
     command->add_option("TO", args->to, "The new version")->required();
     command->callback([&context, args] {
+        context.RefuseJson("new-version prints nothing");
         const store::Folder folder = context.Folder();
         const std::string target = ProgramFileNamed(args->name, args->to);
         const std::string version = CheckedFieldText(app::Field::appVer, "TO", args->to);
@@ -219,9 +236,9 @@ void AddNewVersion(CLI::App& app, Context& context) {
 
 void AddSizes(CLI::App& app, Context& context) {
     auto* command = app.add_subcommand(
-        "sizes",
-        "Sets bytes (exact), kb (rounded to a whole number), mb (two decimals) and file (its "
-        "name) from the real release file FILE, and saves.");
+        "sizes", std::string("Sets bytes, kb, mb and file (its name) from the real release file "
+                             "FILE, and saves: ") +
+                     app::kSizesRule + " (said on standard error; the exit code is still 0).");
     struct Arguments {
         std::string name, version, file;
     };
@@ -230,6 +247,7 @@ void AddSizes(CLI::App& app, Context& context) {
     command->add_option("VERSION", args->version, "Version")->required();
     command->add_option("FILE", args->file, "The release file")->required();
     command->callback([&context, args] {
+        context.RefuseJson("sizes prints nothing");
         const store::Folder folder = context.Folder();
         const std::filesystem::path release = PathOfArgument(args->file);
         std::error_code ec;
@@ -238,18 +256,23 @@ void AddSizes(CLI::App& app, Context& context) {
         }
         const app::ReleaseSizes sizes = app::SizesOfRelease(release);
         const std::vector<std::pair<app::Field, std::string>> changes = {
-            {app::Field::appBytes, CheckedFieldText(app::Field::appBytes, "bytes", sizes.bytes)},
-            {app::Field::appKB, CheckedFieldText(app::Field::appKB, "kb", sizes.kb)},
-            {app::Field::appMB, CheckedFieldText(app::Field::appMB, "mb", sizes.mb)},
-            {app::Field::appFileName,
-             CheckedFieldText(app::Field::appFileName, "file", ToUtf8(sizes.file))},
+            {app::Field::appBytes, sizes.bytes},
+            {app::Field::appKB, sizes.kb},
+            {app::Field::appMB, sizes.mb},
+            {app::Field::appFileName, sizes.file},
         };
-        const store::FolderLock lock(folder);
-        NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
-        app::FieldTexts texts = app::ShownProgramTexts(program.record);
-        RequireSameFile(texts, program.file);
-        for (const auto& [field, text] : changes) texts[field] = text;
-        app::SaveProgram(folder, program.record, texts);
+        {
+            const store::FolderLock lock(folder);
+            NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
+            app::FieldTexts texts = app::ShownProgramTexts(program.record);
+            RequireSameFile(texts, program.file);
+            for (const auto& [field, text] : changes) texts[field] = text;
+            app::SaveProgram(folder, program.record, texts);
+        }
+        std::istringstream note(ForOutput(app::LeftEmptyNote(sizes)));
+        for (std::string line; std::getline(note, line);) {
+            context.err << "pregonix-cli: " << line << "\n";
+        }
     });
 }
 
@@ -265,6 +288,7 @@ void AddConvert(CLI::App& app, Context& context) {
     command->add_option("NAME", args->name, "Program name")->required();
     command->add_option("VERSION", args->version, "Version")->required();
     command->callback([&context, args] {
+        context.RefuseJson("convert prints nothing");
         const store::Folder folder = context.Folder();
         const std::string file = ProgramFileNamed(args->name, args->version);
         const store::FolderLock lock(folder);

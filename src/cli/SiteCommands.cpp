@@ -90,6 +90,7 @@ void AddSites(CLI::App& app, Context& context) {
     add->add_option("URL", args->url, "Form address or e-mail address")->required();
     add->add_option("NAME", args->name, "Its name");
     add->callback([&context, args] {
+        context.RefuseJson("sites add prints nothing");
         const store::Folder folder = context.Folder();
         const app::SiteList which = SiteListArgument(args->list);
         const store::SiteRecord site{SiteText(args->url, "URL"), SiteText(args->name, "NAME")};
@@ -106,6 +107,7 @@ void AddSites(CLI::App& app, Context& context) {
     edit->add_option("NEW-URL", args->newUrl, "Its new address")->required();
     edit->add_option("NAME", args->name, "Its new name");
     edit->callback([&context, args, edit] {
+        context.RefuseJson("sites edit prints nothing");
         const store::Folder folder = context.Folder();
         const app::SiteList which = SiteListArgument(args->list);
         const std::string old = SiteText(args->url, "URL");
@@ -123,6 +125,7 @@ void AddSites(CLI::App& app, Context& context) {
     remove->add_option("LIST", args->list, "web or mail")->required();
     remove->add_option("URL", args->url, "The address")->required();
     remove->callback([&context, args] {
+        context.RefuseJson("sites remove prints nothing");
         const store::Folder folder = context.Folder();
         const app::SiteList which = SiteListArgument(args->list);
         const std::string tech = SiteText(args->url, "URL");
@@ -169,12 +172,15 @@ void AddRecord(CLI::App& app, Context& context) {
     command->add_option("OUTCOME", args->outcome, "ok or failed")
         ->required()
         ->check(CLI::IsMember({"ok", "failed"}));
-    command->add_option("--date", args->date, "The day of the outcome, YYYY-MM-DD");
-    command->callback([&context, args] {
+    const CLI::Option* dateOption =
+        command->add_option("--date", args->date, "The day of the outcome, YYYY-MM-DD");
+    command->callback([&context, args, dateOption] {
+        context.RefuseJson("record prints nothing");
         const store::Folder folder = context.Folder();
         const app::SiteList which = SiteListArgument(args->list);
         const std::string tech = SiteText(args->site, "SITE");
-        const store::Date date = args->date.empty() ? Today() : DateArgument(args->date);
+        // Given empty, the date is refused like any other that is not one, never taken as today.
+        const store::Date date = dateOption->count() == 0 ? Today() : DateArgument(args->date);
         const app::Outcome outcome =
             args->outcome == "ok" ? app::Outcome::Success : app::Outcome::Failure;
         const store::FolderLock lock(folder);
@@ -195,7 +201,8 @@ void AddPast(CLI::App& app, Context& context) {
     auto* command = app.add_subcommand(
         "past",
         "The history files of the program's versions that record a success with SITE, one line "
-        "per success, as the window's check after a pick finds them. --json: an array.");
+        "per success, as the window's check after a pick finds them. --json: an array of "
+        "{version, history, successes}, one for each version with a success.");
     struct Arguments {
         std::string name, version, site;
     };
@@ -207,15 +214,21 @@ void AddPast(CLI::App& app, Context& context) {
         const store::Folder folder = context.Folder();
         const std::string site = FromUtf8(args->site, "SITE");
         const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
-        const std::vector<std::string> past = app::PastSuccesses(
-            folder, store::ShownText(program.record, store::RecordText::name), site);
-        Json list = Json::array();
+        const std::string name = store::ShownText(program.record, store::RecordText::name);
+        if (context.json) {
+            Json list = Json::array();
+            for (const app::PastSuccess& past : app::PastSuccessesByVersion(folder, name, site)) {
+                list.push_back({{"version", ToUtf8(past.version)},
+                                {"history", ToUtf8(past.history)},
+                                {"successes", past.successes}});
+            }
+            return context.Print(list.dump(2) + "\n");
+        }
         std::string text;
-        for (const std::string& history : past) {
-            list.push_back(ToUtf8(history));
+        for (const std::string& history : app::PastSuccesses(folder, name, site)) {
             text += ToUtf8(history) + "\n";
         }
-        context.Print(context.json ? list.dump(2) + "\n" : text);
+        context.Print(text);
     });
 }
 

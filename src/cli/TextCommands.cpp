@@ -27,15 +27,30 @@ std::string IsoDate(const store::Date& date) {
     return text;
 }
 
-Json Entries(const std::vector<std::string>& entries) {
-    Json list = Json::array();
-    for (const std::string& entry : entries) list.push_back(ToUtf8(entry));
-    return list;
+// A section's entries as objects, each with the list and outcome its section stands for.
+Json Entries(const std::vector<std::string>& entries, std::string_view list,
+             std::string_view outcome) {
+    Json objects = Json::array();
+    for (const std::string& entry : entries) {
+        const app::HistoryEntry parsed = app::ParseHistoryEntry(entry);
+        objects.push_back({{"date", parsed.date ? Json(IsoDate(*parsed.date)) : Json(nullptr)},
+                           {"site", ToUtf8(parsed.site)},
+                           {"list", list},
+                           {"outcome", outcome},
+                           {"stored", ToUtf8(parsed.stored)}});
+    }
+    return objects;
 }
 
-// Stored text as the command shows it: converted, or with --raw the bytes as they are.
+// Stored text as the command shows it: converted, or with --raw the bytes as they are; with
+// --json one object holding the converted text.
 void PrintText(const Context& context, const std::string& cp1252, bool raw) {
-    context.Print(raw ? cp1252 : ForOutput(cp1252) + "\n");
+    if (raw) {
+        context.RefuseJson("--raw gives the stored bytes, which are not JSON");
+        return context.Print(cp1252);
+    }
+    if (context.json) return context.Print(Json{{"text", ForOutput(cp1252)}}.dump(2) + "\n");
+    context.Print(ForOutput(cp1252) + "\n");
 }
 
 void AddHistory(CLI::App& app, Context& context) {
@@ -43,7 +58,10 @@ void AddHistory(CLI::App& app, Context& context) {
         "history",
         "The version's distribution record, as the window's Display Record shows it, as of "
         "today (YYYY-MM-DD). --json: {ok_web, ok_mail, failed_web, failed_mail}, each an array "
-        "of the entries (date, colon, site). --raw: the Windows-1252 bytes.");
+        "of its entries as {date, site, list, outcome, stored}: date as YYYY-MM-DD (a stored "
+        "year 00-79 is 20YY, 80-99 19YY; null when the entry holds no date), list web or mail, "
+        "outcome ok or failed, stored the date as the history file holds it (mm/dd/yy). --raw: "
+        "the Windows-1252 bytes.");
     struct Arguments {
         std::string name, version;
         bool raw = false;
@@ -57,11 +75,14 @@ void AddHistory(CLI::App& app, Context& context) {
         const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
         const std::string text = app::ProgramTextOf(program.record);
         if (context.json) {
+            if (args->raw) {
+                context.RefuseJson("--raw gives the stored bytes, which are not JSON");
+            }
             const app::HistorySections sections = app::ReadHistorySections(folder, text);
-            const Json object = {{"ok_web", Entries(sections.okWeb)},
-                                 {"ok_mail", Entries(sections.okMail)},
-                                 {"failed_web", Entries(sections.failedWeb)},
-                                 {"failed_mail", Entries(sections.failedMail)}};
+            const Json object = {{"ok_web", Entries(sections.okWeb, "web", "ok")},
+                                 {"ok_mail", Entries(sections.okMail, "mail", "ok")},
+                                 {"failed_web", Entries(sections.failedWeb, "web", "failed")},
+                                 {"failed_mail", Entries(sections.failedMail, "mail", "failed")}};
             return context.Print(object.dump(2) + "\n");
         }
         PrintText(context,
@@ -75,8 +96,8 @@ void AddAnnounce(CLI::App& app, Context& context) {
     auto* command = app.add_subcommand(
         "announce",
         "The announcement the window's Email Editor composes, from the saved version and the "
-        "company record: own (Pregonix format), new-releases or archive. --raw: the "
-        "Windows-1252 bytes.");
+        "company record: own (Pregonix format), new-releases or archive. --json: {\"text\": "
+        "...}, with line feeds. --raw: the Windows-1252 bytes.");
     struct Arguments {
         std::string name, version, layout;
         bool raw = false;
@@ -117,7 +138,8 @@ void AddNotes(CLI::App& app, Context& context) {
     auto* command = app.add_subcommand(
         "notes",
         "Prints notes.txt, or with --set replaces it with the text of FILE (- for standard "
-        "input; one line end at its end is the window's own). --raw: the Windows-1252 bytes.");
+        "input; one line end at its end is the window's own). --json: {\"text\": ...}, with "
+        "line feeds. --raw: the Windows-1252 bytes.");
     struct Arguments {
         std::string source;
         bool raw = false;
@@ -129,8 +151,14 @@ void AddNotes(CLI::App& app, Context& context) {
         const store::Folder folder = context.Folder();
         if (args->source.empty()) {
             const std::string notes = app::ReadNotes(folder);
-            return context.Print(args->raw ? notes : ForOutput(notes));
+            if (args->raw) {
+                context.RefuseJson("--raw gives the stored bytes, which are not JSON");
+                return context.Print(notes);
+            }
+            if (context.json) return context.Print(Json{{"text", ForOutput(notes)}}.dump(2) + "\n");
+            return context.Print(ForOutput(notes));
         }
+        context.RefuseJson("notes --set prints nothing");
         std::string text =
             AsFieldText(FromUtf8(ReadInput(context, args->source), "notes"), true, "notes");
         // Saving adds the line end the text ends with, as the window's Close/Save does.
@@ -157,11 +185,12 @@ void AddCompany(CLI::App& app, Context& context) {
             std::string text;
             for (const app::FieldRow& fieldRow : app::FieldRows()) {
                 if (fieldRow.in != app::Container::CompanyBox) continue;
-                object[std::string(fieldRow.key)] = ToUtf8(texts[fieldRow.field]);
+                object[std::string(fieldRow.key)] = ForOutput(texts[fieldRow.field]);
                 text += std::string(fieldRow.key) + ": " + ToUtf8(texts[fieldRow.field]) + "\n";
             }
             return context.Print(context.json ? object.dump(2) + "\n" : text);
         }
+        context.RefuseJson("company KEY=VALUE prints nothing");
         std::vector<std::pair<app::Field, std::string>> changes;
         for (const std::string& assignment : *assignments) {
             const auto [key, value] = Assignment(assignment);

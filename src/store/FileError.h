@@ -21,4 +21,12 @@ class FileError : public std::runtime_error {
     std::string reason_;
 };
 
+// A file whose bytes are not what it should hold (a damaged document), or a value no file can
+// keep: the command is refused and nothing changes. A FileError too, so every handler that
+// names a failing file names this one.
+class ContentError : public FileError {
+  public:
+    using FileError::FileError;
+};
+
 }  // namespace pregonix::store

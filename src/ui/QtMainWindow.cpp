@@ -173,7 +173,7 @@ QtMainWindow::QtMainWindow(store::Folder folder) : controller_(*this, std::move(
     const int clientHeight = std::max(Pixels(kOuterHeight) - menuHeight, lowestBottom);
     resize(Pixels(kOuterWidth), menuHeight + clientHeight);
 
-    controller_.StartUp();
+    controller_.Handle([this] { controller_.StartUp(); });
 }
 
 QtMainWindow::~QtMainWindow() = default;
@@ -347,14 +347,17 @@ void QtMainWindow::BuildClientArea() {
     // always loads before it hides), and for a selection moved by the keyboard.
     connect(file1_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!refillingFiles_ && !pressingFile_ && file1_->selectionModel()->hasSelection()) {
-            controller_.LoadSelectedProgram();
+            controller_.Handle([this] { controller_.LoadSelectedProgram(); });
         }
     });
     connect(file1_, &QListView::pressed, this, [this] {
         pressingFile_ = false;
-        if (file1_->selectionModel()->hasSelection()) controller_.LoadSelectedProgram();
+        if (file1_->selectionModel()->hasSelection()) {
+            controller_.Handle([this] { controller_.LoadSelectedProgram(); });
+        }
     });
-    connect(file1_, &QListView::doubleClicked, this, [this] { controller_.HideProgramFiles(); });
+    connect(file1_, &QListView::doubleClicked, this,
+            [this] { controller_.Handle([this] { controller_.HideProgramFiles(); }); });
     file1_->installEventFilter(this);
     file1_->viewport()->installEventFilter(this);
 
@@ -382,7 +385,8 @@ void QtMainWindow::BuildClientArea() {
     list1_->setFont(FontWhereInstalled(list1_->font(), "MS Sans Serif", 9.75));
     list1_->setGeometry(Pixels(kList1));
     list1_->hide();
-    connect(list1_, &QListView::doubleClicked, this, [this] { controller_.PickSite(); });
+    connect(list1_, &QListView::doubleClicked, this,
+            [this] { controller_.Handle([this] { controller_.PickSite(); }); });
     list1_->installEventFilter(this);
 
     companyBox_ = new QGroupBox(" Company Information ", client);
@@ -406,16 +410,19 @@ void QtMainWindow::BuildClientArea() {
         button->setObjectName(layout.name);
         button->setAccessibleName(layout.caption);
         button->setGeometry(Pixels(layout.rect));
-        connect(button, &QPushButton::clicked, this,
-                [this, click = layout.click] { (controller_.*click)(); });
+        connect(button, &QPushButton::clicked, this, [this, click = layout.click] {
+            controller_.Handle([this, click] { (controller_.*click)(); });
+        });
     }
     // Escape in a box does what its Close button does, as in a dialog.
     auto* closeCompany = new QShortcut(QKeySequence(Qt::Key_Escape), companyBox_);
     closeCompany->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(closeCompany, &QShortcut::activated, this, [this] { controller_.CloseCompanyInfo(); });
+    connect(closeCompany, &QShortcut::activated, this,
+            [this] { controller_.Handle([this] { controller_.CloseCompanyInfo(); }); });
     auto* closeSite = new QShortcut(QKeySequence(Qt::Key_Escape), siteBox_);
     closeSite->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(closeSite, &QShortcut::activated, this, [this] { controller_.CloseSiteBox(); });
+    connect(closeSite, &QShortcut::activated, this,
+            [this] { controller_.Handle([this] { controller_.CloseSiteBox(); }); });
     companyBox_->hide();
     siteBox_->hide();
 }
@@ -478,11 +485,14 @@ void QtMainWindow::Minimize() {
 
 void QtMainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    controller_.KeepWidthLimit();
+    controller_.Handle([this] { controller_.KeepWidthLimit(); });
 }
 
 void QtMainWindow::closeEvent(QCloseEvent* event) {
-    if (controller_.CloseRequested()) {
+    // A close whose question or saves fail keeps the window open, with everything it holds.
+    bool close = false;
+    controller_.Handle([&] { close = controller_.CloseRequested(); });
+    if (close) {
         event->accept();
     } else {
         event->ignore();
@@ -506,7 +516,7 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
         for (const FieldRow& fieldRow : app::FieldRows()) {
             const FieldWidgets& w = Widgets(fieldRow.field);
             if (watched == w.line || (w.multi != nullptr && watched == w.multi->viewport())) {
-                controller_.CopyField(fieldRow.field);
+                controller_.Handle([&] { controller_.CopyField(fieldRow.field); });
                 break;
             }
         }
@@ -514,8 +524,10 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
         // Enter in a list does what a double-click does, for keyboard users.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == file1_) controller_.HideProgramFiles();
-            if (watched == list1_) controller_.PickSite();
+            controller_.Handle([&] {
+                if (watched == file1_) controller_.HideProgramFiles();
+                if (watched == list1_) controller_.PickSite();
+            });
             return true;
         }
     }

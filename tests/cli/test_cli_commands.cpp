@@ -230,7 +230,7 @@ TEST_F(CliAgainstWindow, JsonDocumentsUseTheKeysAsMemberNames) {
                                          "file":"Widget_1.2._PI"}])"));
     const json show = json::parse(Run({"show", "Widget", "1.2", "--json"}).out);
     EXPECT_EQ(show["desc80"], "Counts widgets, caf\xC3\xA9 included.");
-    EXPECT_EQ(show["desc250"], "Line one.\r\nLine two.");
+    EXPECT_EQ(show["desc250"], "Line one.\nLine two.");
     EXPECT_EQ(show["requirements"], "");
     EXPECT_EQ(show["status"], "active");
     EXPECT_EQ(show.size(), 26u);
@@ -240,10 +240,11 @@ TEST_F(CliAgainstWindow, JsonDocumentsUseTheKeysAsMemberNames) {
     EXPECT_EQ(json::parse(Run({"--json", "sites", "list", "mail"}).out),
               json::parse(R"([{"url":"news@list.example","name":"News"}])"));
     EXPECT_EQ(json::parse(Run({"--json", "past", "Widget", "1.2", "http://b.example/submit"}).out),
-              json::parse(R"(["Widget 1.2.hst"])"));
+              json::parse(R"([{"version":"1.2","history":"Widget 1.2.hst","successes":1}])"));
     EXPECT_EQ(json::parse(Run({"--json", "history", "Widget", "1.2"}).out),
-              json::parse(R"({"ok_web":["02/01/00: http://b.example/submit"],"ok_mail":[],
-                              "failed_web":[],"failed_mail":[]})"));
+              json::parse(R"({"ok_web":[{"date":"2000-02-01","site":"http://b.example/submit",
+                                         "list":"web","outcome":"ok","stored":"02/01/00"}],
+                              "ok_mail":[],"failed_web":[],"failed_mail":[]})"));
 }
 
 TEST_F(CliAgainstWindow, ShowListsEveryKeyAndOneFieldAlone) {

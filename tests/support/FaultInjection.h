@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,22 @@ class ScopedFault {
     store::faults::Injection fault_{};
     std::size_t seen_[store::faults::kStepCount] = {};
     bool fired_ = false;
+};
+
+// Makes the first step of every write throw std::bad_alloc for as long as it lives, as if the
+// memory ran out in the middle of a command.
+class ScopedOutOfMemory {
+  public:
+    ScopedOutOfMemory() {
+        store::faults::SetHook(
+            [](store::faults::Step,
+               const std::filesystem::path&) -> std::optional<store::faults::Injection> {
+                throw std::bad_alloc();
+            });
+    }
+    ~ScopedOutOfMemory() { store::faults::ClearHook(); }
+    ScopedOutOfMemory(const ScopedOutOfMemory&) = delete;
+    ScopedOutOfMemory& operator=(const ScopedOutOfMemory&) = delete;
 };
 
 }  // namespace pregonix::testing
