@@ -1,8 +1,9 @@
 # Bash completion for pregonix-cli: commands, lists, layouts, keys, and the program names and
-# versions of the data folder (asked of pregonix-cli itself, so they are always its own).
+# versions of the data folder. Commands and keys are read from pregonix-cli's own help and the
+# names from the folder, asked of pregonix-cli itself, so they are always its own.
 
 _pregonix_cli_words() {
-    # The words of the command line without the program and the global options.
+    # The words of the command line without the program, the options and their values.
     local i word
     _pregonix_cli_args=()
     _pregonix_cli_folder=()
@@ -10,10 +11,16 @@ _pregonix_cli_words() {
         word=${COMP_WORDS[i]}
         case $word in
             --folder) _pregonix_cli_folder=(--folder "${COMP_WORDS[i + 1]:-}"); ((i++)) ;;
-            --json | --raw | --all | --create) ;;
+            --field | --date | --set | --file | --pad-version | -o | --output) ((i++)) ;;
+            -*) ;;
             *) _pregonix_cli_args+=("$word") ;;
         esac
     done
+}
+
+_pregonix_cli_commands() {
+    # The commands of the help's Subcommands section: two blanks, then the command's name.
+    pregonix-cli "$@" --help 2>/dev/null | awk '/^Subcommands:/ {on = 1; next} on && /^  [a-z]/ {print $1}'
 }
 
 _pregonix_cli_keys() {
@@ -23,12 +30,11 @@ _pregonix_cli_keys() {
 
 _pregonix_cli() {
     local current=${COMP_WORDS[COMP_CWORD]}
-    local commands="programs show set retire reactivate new-version sizes convert company sites pending record past history announce notes"
     _pregonix_cli_words
     local command=${_pregonix_cli_args[0]:-}
     local position=${#_pregonix_cli_args[@]}
     if [[ $current == -* ]]; then
-        COMPREPLY=($(compgen -W "--help --folder --json --version --raw --all --create --field --date --set" -- "$current"))
+        COMPREPLY=($(compgen -W "--help --folder --json --version --raw --all --create --field --date --set --dry-run --company --replace-unstorable --file --pad-version --output" -- "$current"))
         return
     fi
     if [[ ${COMP_WORDS[COMP_CWORD - 1]} == --folder ]]; then
@@ -36,21 +42,31 @@ _pregonix_cli() {
         return
     fi
     if ((position == 0)); then
-        COMPREPLY=($(compgen -W "$commands" -- "$current"))
+        COMPREPLY=($(compgen -W "$(_pregonix_cli_commands)" -- "$current"))
         return
     fi
+    # A command of two words (sites list, pad check): its second word, then its arguments
+    # counted from there.
+    local offset=0
+    case $command in
+        sites | pad)
+            if ((position == 1)); then
+                COMPREPLY=($(compgen -W "$(_pregonix_cli_commands "$command")" -- "$current"))
+                return
+            fi
+            command="$command ${_pregonix_cli_args[1]}"
+            offset=1 ;;
+    esac
+    ((position -= offset))
     local programs
     case $command in
-        sites)
-            case $position in
-                1) COMPREPLY=($(compgen -W "list add edit remove" -- "$current")) ;;
-                2) COMPREPLY=($(compgen -W "web mail" -- "$current")) ;;
-            esac
+        sites\ *)
+            ((position == 1)) && COMPREPLY=($(compgen -W "web mail" -- "$current"))
             return ;;
         company)
             COMPREPLY=($(compgen -W "$(_pregonix_cli_keys company)" -- "$current"))
             return ;;
-        notes | programs) return ;;
+        notes | programs | "pad import") return ;;
     esac
     case $position in
         1)
@@ -59,13 +75,12 @@ _pregonix_cli() {
             COMPREPLY=($(compgen -W "$programs" -- "$current"))
             ;;
         2)
-            programs=$(pregonix-cli "${_pregonix_cli_folder[@]}" programs --all 2>/dev/null | awk -F'\t' -v name="${_pregonix_cli_args[1]:-}" '$1 == name {print $2}')
+            programs=$(pregonix-cli "${_pregonix_cli_folder[@]}" programs --all 2>/dev/null | awk -F'\t' -v name="${_pregonix_cli_args[offset + 1]:-}" '$1 == name {print $2}')
             COMPREPLY=($(compgen -W "$programs" -- "$current"))
             ;;
         *)
             case $command in
                 set) COMPREPLY=($(compgen -W "$(_pregonix_cli_keys set)" -- "$current")) ;;
-                show) ;;
                 sizes) COMPREPLY=($(compgen -f -- "$current")) ;;
                 pending | record) ((position == 3)) && COMPREPLY=($(compgen -W "web mail" -- "$current"))
                     ((position == 5)) && COMPREPLY=($(compgen -W "ok failed" -- "$current")) ;;

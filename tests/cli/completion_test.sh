@@ -28,8 +28,14 @@ offers() {
     fi
 }
 
-offers "programs pending past" pregonix-cli p
+offers "programs show set retire reactivate new-version sizes convert sites pending record past history announce notes company pad" pregonix-cli ""
+offers "programs pending past pad" pregonix-cli p
 offers "sites" pregonix-cli sit
+offers "list add edit remove" pregonix-cli sites ""
+offers "web mail" pregonix-cli sites add ""
+offers "import export check" pregonix-cli --json pad ""
+offers "Widget" pregonix-cli --folder "$folder" pad export W
+offers "1.2" pregonix-cli --folder "$folder" pad check --pad-version 4.0 Widget ""
 offers "cost= category=" pregonix-cli set Widget 1.2 c
 offers "homepage=" pregonix-cli company ho
 offers "Gadget" pregonix-cli --folder "$folder" show G
