@@ -40,7 +40,8 @@ const ThrownError kThrownErrors[] = {
     {"Filesystem",
      [] {
          throw std::filesystem::filesystem_error(
-             "status", "/data/caf\xC3\xA9", std::make_error_code(std::errc::permission_denied));
+             "status", std::filesystem::path(u8"/data/caf\u00E9"),
+             std::make_error_code(std::errc::permission_denied));
      },
      FailureKind::FileFault, "/data/caf\xE9: Permission denied"},
     {"Stream", [] { throw std::ios_base::failure("basic_filebuf::underflow error"); },

@@ -94,7 +94,9 @@ TEST_F(ReleaseWindow, ANameTheFileFieldCannotHoldIsRefusedAndChangesNothing) {
     const std::pair<std::string, std::string> names[] = {
         {"setup-\xCE\xA9.exe", "U+03A9, which Windows-1252 cannot hold"},
         {std::string(51, 'n'), "51 characters long"},
+#ifndef _WIN32  // Windows has no file names with line breaks
         {"two\nlines.zip", "control character"},
+#endif
     };
     for (const auto& [name, says] : names) {
         SCOPED_TRACE(name);
