@@ -115,6 +115,11 @@ std::vector<PadFinding> WithFields(const std::vector<pad::Finding>& findings) {
     return named;
 }
 
+// The bytes of a kept document; empty when there is none.
+std::string KeptBytes(const store::Folder& folder, const std::string& file) {
+    return store::FileExists(folder, file) ? store::ReadFileBytes(folder, file) : std::string();
+}
+
 // XML cannot hold a NUL: a field holding one (a damaged company.dat, say) is named with the
 // file it comes from before anything is written.
 void RefuseUnwritable(const FieldTexts& texts) {
@@ -132,8 +137,7 @@ void RefuseUnwritable(const FieldTexts& texts) {
         }
         throw store::ContentError(
             file, std::string(fieldRow.label.empty() ? fieldRow.name : fieldRow.label) +
-                      " holds a NUL character, which a PAD file cannot "
-                      "hold");
+                      " holds a NUL character, which a PAD file cannot hold");
     }
 }
 
@@ -240,8 +244,8 @@ bool HasErrors(const std::vector<PadFinding>& findings) {
 
 std::string ReadKeptPad(const store::Folder& folder, std::string_view programFile) {
     const std::string file = PadFileOf(programFile);
-    if (!store::FileExists(folder, file)) return {};
-    std::string bytes = store::ReadFileBytes(folder, file);
+    std::string bytes = KeptBytes(folder, file);
+    if (bytes.empty()) return bytes;
     // Read here, where its name is known, so that a damaged document is reported as its own.
     try {
         pad::ReadPad(bytes);
@@ -258,7 +262,8 @@ store::FileReplacement KeptPadFile(std::string_view programFile, std::string byt
 std::vector<store::FileReplacement> KeptPadCopy(const store::Folder& folder,
                                                 std::string_view fromProgramFile,
                                                 std::string_view toProgramFile) {
-    std::string kept = ReadKeptPad(folder, fromProgramFile);
+    // Copied as it is, damaged or not: the new version's export says what is wrong with it.
+    std::string kept = KeptBytes(folder, PadFileOf(fromProgramFile));
     if (kept.empty()) return {};
     return {KeptPadFile(toProgramFile, std::move(kept))};
 }

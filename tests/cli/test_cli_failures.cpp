@@ -72,6 +72,9 @@ TEST_F(CliFailures, ADamagedKeptPadDocumentIsNamedWithExitCode65) {
                   "pregonix-cli: Widget_1.2.pad.xml: not XML");
     ExpectRefused({"pad", "check", "Widget", "1.2"}, 65,
                   "pregonix-cli: Widget_1.2.pad.xml: not XML");
+    // A new version takes the document along as it is, for its own export to report.
+    EXPECT_EQ(Run({"new-version", "Widget", "1.2", "1.3"}).code, 0);
+    EXPECT_EQ(folder.Read("Widget_1.3.pad.xml"), "<XML_DIZ_INFO><Program_Info>");
 }
 
 TEST_F(CliFailures, ANulInCompanyDatIsNamedWithExitCode65) {
