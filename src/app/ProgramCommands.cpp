@@ -2,6 +2,7 @@
 #include "app/PaneModes.h"
 #include "app/ProgramOperations.h"
 #include "app/WindowController.h"
+#include "store/FixedText.h"
 
 namespace pregonix::app {
 
@@ -64,12 +65,25 @@ bool WindowController::WriteProgram(bool confirmOverwrite) {
             Ask("Save changes?", "Confirm", Icon::Question, DefaultButton::Second) != Answer::Yes) {
             return;
         }
+        std::optional<std::string> refusal;
         {
             const store::FolderLock lock = LockFolder();
-            // An imported document is kept with the record, in the same change.
-            std::vector<store::FileReplacement> alongside;
-            if (!ImportedPad.empty()) alongside.push_back(KeptPadFile(file, ImportedPad));
-            CurrentRecord = app::SaveProgram(folder_, CurrentRecord, texts, std::move(alongside));
+            // A new version must not take over another version's history.
+            if (!HoldsProgram(folder_, file)) {
+                refusal =
+                    SharedHistoryRefusal(folder_, texts[Field::appName], texts[Field::appVer]);
+            }
+            if (!refusal) {
+                // An imported document is kept with the record, in the same change.
+                std::vector<store::FileReplacement> alongside;
+                if (!ImportedPad.empty()) alongside.push_back(KeptPadFile(file, ImportedPad));
+                CurrentRecord =
+                    app::SaveProgram(folder_, CurrentRecord, texts, std::move(alongside));
+            }
+        }
+        if (refusal) {
+            ShowMessage(*refusal, "Save Program Information", Icon::Critical);
+            return;
         }
         ImportedPad.clear();
         written = true;
@@ -79,8 +93,27 @@ bool WindowController::WriteProgram(bool confirmOverwrite) {
 }
 
 void WindowController::WriteStatus(std::int16_t status, bool askFirst) {
-    Guarded(status == kRetired ? "retire the program" : "reactivate the program", [&] {
-        const std::string file = ProgramFileOf(RecordFieldTexts());
+    const bool retire = status == kRetired;
+    Guarded(retire ? "retire the program" : "reactivate the program", [&] {
+        const FieldTexts texts = RecordFieldTexts();
+        const std::string file = ProgramFileOf(texts);
+        // The status goes into the record in hand, so it must be written to that record's own
+        // file: a fresh window holds no record at all, and after Widget 1.1 was loaded and 1.2
+        // typed, Widget_1.2._PI would get Widget 1.1's fields.
+        if (CurrentRecord == store::EmptyProgramRecord()) {
+            ShowMessage("Select a program!", "Nothing to do", Icon::Information);
+            return;
+        }
+        if (RecordFileOf(CurrentRecord) != file) {
+            const std::string program = ProgramTextOf(CurrentRecord);
+            const std::string named =
+                store::Trim(texts[Field::appName]) + " " + store::Trim(texts[Field::appVer]);
+            ShowMessage("The name and version fields name " + named + ", not " + program +
+                            ", the program loaded.\r\n\r\nLoad " + named + " first, or put " +
+                            program + " back into the name and version fields.",
+                        retire ? "Retire this Program" : "Reactivate this Program", Icon::Critical);
+            return;
+        }
         if (askFirst && HoldsProgram(folder_, file) &&
             Ask("Lock out further submissions?", "Retire (lock) record", Icon::Question,
                 DefaultButton::First) != Answer::Yes) {

@@ -1,7 +1,9 @@
 #include "app/ProgramOperations.h"
 
 #include "app/DisplayOrder.h"
+#include "store/FileError.h"
 #include "store/FileNames.h"
+#include "store/FixedText.h"
 #include "store/LegacyProgramRecord.h"
 #include "store/ProgramFiles.h"
 
@@ -68,8 +70,64 @@ std::string ProgramFileOf(const FieldTexts& texts) {
     return store::ProgramFileName(texts[Field::appName], texts[Field::appVer]);
 }
 
+std::string RecordFileOf(const store::ProgramRecord& record) {
+    try {
+        return store::ProgramFileName(store::ShownText(record, store::RecordText::name),
+                                      store::ShownText(record, store::RecordText::version));
+    } catch (const store::FileError&) {
+        return {};
+    }
+}
+
 bool HoldsProgram(const store::Folder& folder, std::string_view file) {
     return store::FileExists(folder, file) && store::FileLength(folder, file) != 0;
+}
+
+namespace {
+
+struct NameAndVersion {
+    std::string name, version;  // trimmed, as shown
+};
+
+// The name and version a program file holds; an old file's fields lie elsewhere, so it is read
+// in its own layout.
+NameAndVersion NameAndVersionIn(const store::Folder& folder, const std::string& file) {
+    const LoadedProgram loaded = LoadProgram(folder, file);
+    if (!loaded.oldFormat) {
+        return {store::ShownText(loaded.record, store::RecordText::name),
+                store::ShownText(loaded.record, store::RecordText::version)};
+    }
+    const store::LegacyProgramRecord old =
+        store::DecodeLegacyProgramRecord(store::ReadFileBytes(folder, file));
+    return {store::Trim(old.name), store::Trim(old.version)};
+}
+
+// "Big Tool" version "2", so that the blank that divides name and version shows.
+std::string Quoted(const NameAndVersion& program) {
+    return "\"" + program.name + "\" version \"" + program.version + "\"";
+}
+
+}  // namespace
+
+std::optional<std::string> SharedHistoryRefusal(const store::Folder& folder, std::string_view name,
+                                                std::string_view version) {
+    const NameAndVersion created{store::Trim(name), store::Trim(version)};
+    const std::string ownFile = store::ProgramFileName(name, version);
+    // The history file a loaded version uses, as the submission commands name it.
+    const auto historyOf = [](const NameAndVersion& program) {
+        return store::Trim(program.name + " " + program.version) + ".hst";
+    };
+    const std::string history = historyOf(created);
+    const std::string upperHistory = store::UpperAscii(history);
+    for (const std::string& file : ListProgramFiles(folder)) {
+        if (file == ownFile) continue;
+        const NameAndVersion other = NameAndVersionIn(folder, file);
+        if (store::UpperAscii(historyOf(other)) != upperHistory) continue;
+        return historyOf(other) + " already holds the submissions of " + Quoted(other) + " (" +
+               file + "); " + Quoted(created) +
+               " would share them. Give the new version another name or version.";
+    }
+    return std::nullopt;
 }
 
 store::ProgramRecord SaveProgram(const store::Folder& folder, const store::ProgramRecord& base,

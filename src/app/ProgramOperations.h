@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,19 @@ store::ProgramRecord ConvertProgramFile(const store::Folder& folder, std::string
 // The file the program fields name; refused when it is not a valid file name or the name or
 // the version is missing.
 std::string ProgramFileOf(const FieldTexts& texts);
+// The file the record's own name and version name; "" when they name none (the empty record of
+// a fresh window, a name that cannot be a file name).
+std::string RecordFileOf(const store::ProgramRecord& record);
 // Whether the file exists and is not empty, so that writing would replace a program.
 bool HoldsProgram(const store::Folder& folder, std::string_view file);
+
+// Why a new version `name` `version` must not be made, or nothing when it may: the history
+// file it would use ("Big Tool" "2" and "Big" "Tool 2" both name "Big Tool 2.hst") already
+// belongs to another version of the folder, whose submissions the new one would share. Letter
+// case is ignored, as Windows ignores it in file names. Versions that already share a history
+// are left as they are; only making a new one is refused.
+std::optional<std::string> SharedHistoryRefusal(const store::Folder& folder, std::string_view name,
+                                                std::string_view version);
 
 // Writes `base` with the program fields taken in to the file they name; returns what was
 // written. `base` keeps its status and reserved fields. The files `alongside` (the version's kept

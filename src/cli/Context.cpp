@@ -71,6 +71,19 @@ void RefuseExisting(const store::Folder& folder, const std::string& file) {
     }
 }
 
+void RefuseSharedHistory(const store::Folder& folder, std::string_view name,
+                         std::string_view version) {
+    if (const auto refusal = app::SharedHistoryRefusal(folder, name, version)) {
+        throw CliError(ExitCode::Refused, ToUtf8(*refusal));
+    }
+}
+
+void RefuseRetired(const NamedProgram& program) {
+    if (program.record.status != app::kRetired) return;
+    throw CliError(ExitCode::Refused,
+                   ToUtf8(app::ProgramTextOf(program.record)) + " is retired; reactivate it first");
+}
+
 app::SiteList SiteListArgument(const std::string& word) {
     if (word == "web") return app::SiteList::Web;
     if (word == "mail") return app::SiteList::Mail;

@@ -49,6 +49,12 @@ NamedProgram LoadNamedProgram(const store::Folder& folder, const std::string& na
                               const std::string& version);
 // Exit 73 when the file exists already.
 void RefuseExisting(const store::Folder& folder, const std::string& file);
+// Exit 65 when another version already keeps its history in the file a new version `name`
+// `version` (Windows-1252) would use: the two would share one list of submissions.
+void RefuseSharedHistory(const store::Folder& folder, std::string_view name,
+                         std::string_view version);
+// Exit 65 for a retired version: the window locks out its submissions until it is reactivated.
+void RefuseRetired(const NamedProgram& program);
 
 // A list word ("web" or "mail"); exit 64 for anything else.
 app::SiteList SiteListArgument(const std::string& word);

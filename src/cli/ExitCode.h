@@ -8,9 +8,11 @@ namespace pregonix::cli {
 // The exit codes of pregonix-cli, after the BSD sysexits a script may already test for.
 enum class ExitCode {
     Done = 0,
-    Findings = 1,    // pad check found an error
-    Usage = 64,      // wrong usage: unknown command or key, missing arguments
-    Refused = 65,    // a value is refused: over the limit, not Windows-1252, an invalid name
+    Findings = 1,  // pad check found an error
+    Usage = 64,    // wrong usage: unknown command or key, missing arguments
+    // A value is refused: over the limit, not Windows-1252, an invalid name, a version whose
+    // history another version keeps, a retired version's submission.
+    Refused = 65,
     Missing = 66,    // the program version, site, file or folder does not exist
     Exists = 73,     // what was to be created already exists
     Internal = 70,   // an error Pregonix did not foresee, or the memory ran out

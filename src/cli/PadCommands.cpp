@@ -109,6 +109,8 @@ void AddImport(CLI::App& pad, Context& context) {
             NamedProgram program = LoadNamedProgram(folder, name, version);
             base = std::move(program.record);
             texts = app::ShownProgramTexts(base);
+        } else {
+            RefuseSharedHistory(folder, FromUtf8(name, "NAME"), FromUtf8(version, "VERSION"));
         }
         app::PutCompanyInfo(texts, app::CompanyInfoAsStored(folder).info);
         const app::FieldTexts before = texts;

@@ -137,7 +137,9 @@ void AddSet(CLI::App& app, Context& context) {
         "Changes fields of the version and saves it, as the window's Save does. A value over "
         "the field's limit, or with a character Windows-1252 cannot hold, is refused, never "
         "cut. name and version cannot be set: use new-version. --create makes a new version "
-        "whose other fields start empty.\n\nKEYs:\n" +
+        "whose other fields start empty; it is refused (exit 65) when another version already "
+        "keeps its history in the same file (\"Big Tool\" 2 and \"Big\" \"Tool 2\" would both "
+        "use Big Tool 2.hst).\n\nKEYs:\n" +
             KeyHelp(app::Container::ClientArea));
     struct Arguments {
         std::string name, version;
@@ -172,6 +174,7 @@ void AddSet(CLI::App& app, Context& context) {
             texts[app::Field::appName] = CheckedFieldText(app::Field::appName, "NAME", args->name);
             texts[app::Field::appVer] =
                 CheckedFieldText(app::Field::appVer, "VERSION", args->version);
+            RefuseSharedHistory(folder, texts[app::Field::appName], texts[app::Field::appVer]);
         } else {
             NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
             base = std::move(program.record);
@@ -205,7 +208,8 @@ void AddNewVersion(CLI::App& app, Context& context) {
     auto* command = app.add_subcommand(
         "new-version",
         "A new version's record from an existing one: everything copied, but the version is "
-        "TO, replaces takes FROM's file, and file, release, bytes, kb and mb are empty.");
+        "TO, replaces takes FROM's file, and file, release, bytes, kb and mb are empty. Refused "
+        "(exit 65) when another version already keeps its history where TO's would be.");
     struct Arguments {
         std::string name, from, to;
     };
@@ -223,6 +227,7 @@ void AddNewVersion(CLI::App& app, Context& context) {
         RefuseExisting(folder, target);
         app::FieldTexts texts = app::ShownProgramTexts(from.record);
         texts[app::Field::appVer] = version;
+        RefuseSharedHistory(folder, texts[app::Field::appName], version);
         texts[app::Field::appOldFile] = texts[app::Field::appFileName];
         for (const app::Field cleared :
              {app::Field::appFileName, app::Field::appRelease, app::Field::appBytes,

@@ -139,7 +139,8 @@ void AddPending(CLI::App& app, Context& context) {
     auto* command = app.add_subcommand(
         "pending",
         "The sites of LIST not yet recorded for the version, in list order: URL and NAME, a tab "
-        "between them; nothing when none is left. --json: an array of {url, name}.");
+        "between them; nothing when none is left. --json: an array of {url, name}. A retired "
+        "version is refused (exit 65), as the window locks out its submissions.");
     struct Arguments {
         std::string name, version, list;
     };
@@ -151,6 +152,7 @@ void AddPending(CLI::App& app, Context& context) {
         const store::Folder folder = context.Folder();
         const app::SiteList which = SiteListArgument(args->list);
         const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
+        RefuseRetired(program);
         PrintSites(context, app::PendingSites(folder, app::ProgramTextOf(program.record), which));
     });
 }
@@ -160,7 +162,8 @@ void AddRecord(CLI::App& app, Context& context) {
         "record",
         "Records an outcome with SITE (an address of LIST, trailing blanks ignored) in the "
         "version's history, as the window records a site picked from that list: ok or failed, "
-        "on --date (YYYY-MM-DD, today by default).");
+        "on --date (YYYY-MM-DD, today by default). A retired version is refused (exit 65) until "
+        "it is reactivated.");
     struct Arguments {
         std::string name, version, list, site, outcome, date;
     };
@@ -185,6 +188,7 @@ void AddRecord(CLI::App& app, Context& context) {
             args->outcome == "ok" ? app::Outcome::Success : app::Outcome::Failure;
         const store::FolderLock lock(folder);
         const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
+        RefuseRetired(program);
         const std::string text = app::ProgramTextOf(program.record);
         try {
             app::HistoryFileOf(text);

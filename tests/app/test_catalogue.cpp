@@ -155,15 +155,17 @@ TEST_F(CatalogueTest, StatusDecidesLabelAndMenus) {
 }
 
 TEST_F(CatalogueTest, RetireAndReactivate) {
-    // No file yet: Retire creates it without a question.
-    TypeProgram("Widget", "1.2");
+    // Saved, not loaded: the saved record is in hand, and a file holding it asks first.
+    SaveAs("Widget", "1.2");
+    window.messages.clear();
+    window.answers.push_back(Answer::Yes);
     app.RetireProgram();
-    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(Stored("Widget_1.2._PI").status, 1);
     EXPECT_EQ(window.appStat, "RETIRED");
     ExpectStatusMenus(false);
 
-    // Stored: Retire asks; No changes nothing.
+    // Reactivate asks nothing; Retire answered No changes nothing.
     app.ReactivateProgram();
     EXPECT_EQ(Stored("Widget_1.2._PI").status, 0);
     EXPECT_EQ(window.appStat, "ACTIVE");
@@ -181,6 +183,130 @@ TEST_F(CatalogueTest, RetireAndReactivate) {
     app.RetireProgram();
     SaveAs("Widget", "1.2");
     EXPECT_EQ(Stored("Widget_1.2._PI").status, 1);
+
+    // The file gone since: Retire writes the record in hand back to it, without a question.
+    std::filesystem::remove(folder.path() / "Widget_1.2._PI");
+    const std::size_t before = window.messages.size();
+    app.RetireProgram();
+    EXPECT_EQ(window.messages.size(), before);
+    EXPECT_EQ(Stored("Widget_1.2._PI").status, 1);
+}
+
+// Retire and Reactivate write the record in hand with its status changed, so they may only
+// write it to its own file: never an empty record, never one version's fields under another's
+// name.
+TEST_F(CatalogueTest, RetireAndReactivateWriteOnlyTheFileOfTheRecordInHand) {
+    // A fresh window holds no record: nothing to retire, whatever the fields name.
+    TypeProgram("Widget", "1.2");
+    for (const auto command :
+         {&app::WindowController::RetireProgram, &app::WindowController::ReactivateProgram}) {
+        window.messages.clear();
+        (app.*command)();
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_EQ(window.lastMessage(),
+                  (app::Message{"Select a program!", "Nothing to do", app::Buttons::Ok,
+                                app::Icon::Information, app::DefaultButton::First}));
+        EXPECT_EQ(folder.Listing(), "company.dat\n");
+        EXPECT_EQ(window.appStat, "(SELECT)");
+    }
+
+    // Widget 1.1 loaded, 1.2 typed: neither file changes, the message names both.
+    window.field(Field::appCost) = "11";
+    SaveAs("Widget", "1.1");
+    Load("Widget_1.1._PI");
+    window.field(Field::appCost) = "12";
+    SaveAs("Widget", "1.2");
+    Load("Widget_1.1._PI");
+    const std::string loaded = folder.Read("Widget_1.1._PI");
+    const std::string other = folder.Read("Widget_1.2._PI");
+    window.field(Field::appVer) = "1.2";
+    for (const auto command :
+         {&app::WindowController::RetireProgram, &app::WindowController::ReactivateProgram}) {
+        window.messages.clear();
+        window.answers.push_back(Answer::Yes);
+        (app.*command)();
+        window.answers.clear();
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_EQ(window.lastMessage().icon, app::Icon::Critical);
+        EXPECT_NE(window.lastMessage().text.find("name Widget 1.2, not Widget 1.1"),
+                  std::string::npos)
+            << window.lastMessage().text;
+        EXPECT_EQ(folder.Read("Widget_1.1._PI"), loaded);
+        EXPECT_EQ(folder.Read("Widget_1.2._PI"), other);
+        EXPECT_EQ(window.appStat, "ACTIVE");
+        ExpectStatusMenus(true);
+    }
+    // A version typed that has no file yet is refused the same way and gets none.
+    window.field(Field::appVer) = "1.3";
+    app.RetireProgram();
+    EXPECT_FALSE(folder.Exists("Widget_1.3._PI"));
+
+    // The loaded version's own name and version again: Retire acts on it.
+    window.field(Field::appVer) = "1.1";
+    window.answers.push_back(Answer::Yes);
+    app.RetireProgram();
+    EXPECT_EQ(Stored("Widget_1.1._PI").status, 1);
+    EXPECT_EQ(store::Trim(Stored("Widget_1.1._PI").cost), "11");
+    EXPECT_EQ(folder.Read("Widget_1.2._PI"), other);
+}
+
+// The history file is the name and the version joined by a blank, so "Big Tool" 2 and "Big"
+// "Tool 2" would record into one file and each see the other's submissions as its own.
+TEST_F(CatalogueTest, SavingANewVersionWhoseHistoryAnotherVersionKeepsIsRefused) {
+    SaveAs("Big Tool", "2");
+    // An old-format file counts by the name and version it holds, before it is converted.
+    store::LegacyProgramRecord old = store::DecodeLegacyProgramRecord("");
+    old.name = store::FixedAssign("Old App", 50);
+    old.version = store::FixedAssign("1", 15);
+    folder.Write("Old App_1._PI", store::EncodeLegacyProgramRecord(old));
+    const std::string listing = folder.Listing();
+    struct Case {
+        const char* name;
+        const char* version;
+        const char* history;
+        const char* other;
+    };
+    for (const Case c : {Case{"Big", "Tool 2", "Big Tool 2.hst", "Big Tool_2._PI"},
+                         Case{" BIG ", "TOOL 2", "Big Tool 2.hst", "Big Tool_2._PI"},
+                         Case{"Old", "App 1", "Old App 1.hst", "Old App_1._PI"}}) {
+        SCOPED_TRACE(c.name + std::string("|") + c.version);
+        window.messages.clear();
+        SaveAs(c.name, c.version);
+        ASSERT_EQ(window.messages.size(), 1u);
+        const app::Message& refusal = window.lastMessage();
+        EXPECT_EQ(refusal.icon, app::Icon::Critical);
+        for (const char* named : {c.history, c.other}) {
+            EXPECT_NE(refusal.text.find(named), std::string::npos) << refusal.text;
+        }
+        EXPECT_EQ(folder.Listing(), listing);
+    }
+    // A version of its own history is made as before.
+    SaveAs("Big", "Tool 3");
+    EXPECT_TRUE(folder.Exists("Big_Tool 3._PI"));
+}
+
+// A folder that already holds two such versions keeps working: both load, save and record.
+TEST_F(CatalogueTest, VersionsThatAlreadyShareAHistoryKeepWorking) {
+    for (const auto& [name, version] : {std::pair{"Big Tool", "2"}, std::pair{"Big", "Tool 2"}}) {
+        store::ProgramRecord record = store::DecodeProgramRecord("");
+        record.name = store::FixedAssign(name, 50);
+        record.version = store::FixedAssign(version, 15);
+        folder.Write(std::string(name) + "_" + version + "._PI",
+                     store::EncodeProgramRecord(record));
+    }
+    store::AddSite(folder.path(), "web", {"http://a.example/", "A"});
+    Load("Big_Tool 2._PI");
+    window.field(Field::appCost) = "5";
+    window.answers.push_back(Answer::Yes);
+    app.SaveProgram();
+    EXPECT_EQ(store::Trim(Stored("Big_Tool 2._PI").cost), "5");
+    app.ShowPendingWebSites();
+    ASSERT_TRUE(window.SelectListLine("http://a.example/ \xB0 A"));
+    app.PickSite();
+    window.answers.push_back(Answer::Yes);
+    app.RecordSuccess();
+    EXPECT_EQ(folder.Read("Big Tool 2.hst"), "OK W 03/01/00: http://a.example/ \r\n");
+    EXPECT_EQ(FailuresSince(), 0u);
 }
 
 TEST_F(CatalogueTest, RetireWritesTheRecordAsLoadedNotTheEditedFields) {

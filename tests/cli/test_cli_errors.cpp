@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 
 #include "CliTesting.h"
 #include "TempFolder.h"
@@ -80,6 +81,69 @@ TEST_P(BadInputs, AreRefusedWithTheirCodeAndWriteNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cli, BadInputs, ::testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "Big Tool" 2 and "Big" "Tool 2" would record into one history, Big Tool 2.hst.
+TEST(CliSharedHistory, NoCommandMakesAVersionWhoseHistoryAnotherVersionKeeps) {
+    const TempFolder folder;
+    const TempFolder outside;
+    for (const auto& [name, version] : {std::pair{"Big Tool", "2"}, std::pair{"Big", "Tool 1"}}) {
+        app::FieldTexts texts;
+        texts[app::Field::appName] = name;
+        texts[app::Field::appVer] = version;
+        app::SaveProgram(folder.path(), store::EmptyProgramRecord(), texts);
+    }
+    const fs::path pad = outside.path() / "pad.xml";
+    std::ifstream(fs::path(PREGONIX_PAD_FIXTURES) / "full-3.11.xml", std::ios::binary) >>
+        std::ofstream(pad, std::ios::binary).rdbuf();
+    const auto before = FolderBytes(folder.path());
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"set", "Big", "Tool 2", "cost=5", "--create"},
+             {"set", "BIG", "TOOL 2", "--create"},
+             {"new-version", "Big", "Tool 1", "Tool 2"},
+             {"pad", "import", pad.string(), "Big", "Tool 2"},
+             {"pad", "import", pad.string(), "Big", "Tool 2", "--dry-run"}}) {
+        SCOPED_TRACE(arguments.front() + " " + arguments[2]);
+        const CliResult result = RunOn(folder.path(), arguments);
+        EXPECT_EQ(result.code, 65) << result.err;
+        for (const char* named : {"Big Tool 2.hst", "Big Tool_2._PI"}) {
+            EXPECT_NE(result.err.find(named), std::string::npos) << result.err;
+        }
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(FolderBytes(folder.path()), before);
+    }
+    EXPECT_EQ(RunOn(folder.path(), {"new-version", "Big", "Tool 1", "Tool 3"}).code, 0);
+}
+
+// The window locks a retired version out of submission; so does the command line.
+TEST(CliRetired, ARetiredVersionIsRefusedItsPendingSitesAndOutcomes) {
+    const TempFolder folder;
+    app::FieldTexts texts;
+    texts[app::Field::appName] = "Widget";
+    texts[app::Field::appVer] = "1.3";
+    app::SaveProgram(folder.path(), store::EmptyProgramRecord(), texts);
+    app::AddSite(folder.path(), app::SiteList::Web, {"http://a.example/", "A"});
+    folder.Write("Widget 1.3.hst", "");
+    ASSERT_EQ(RunOn(folder.path(), {"retire", "Widget", "1.3"}).code, 0);
+    const auto before = FolderBytes(folder.path());
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"pending", "Widget", "1.3", "web"},
+             {"record", "Widget", "1.3", "web", "http://a.example/", "ok"}}) {
+        SCOPED_TRACE(arguments.front());
+        const CliResult result = RunOn(folder.path(), arguments);
+        EXPECT_EQ(result.code, 65);
+        EXPECT_EQ(result.err, "pregonix-cli: Widget 1.3 is retired; reactivate it first\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(FolderBytes(folder.path()), before);
+    }
+    // What it had is still shown.
+    EXPECT_EQ(RunOn(folder.path(), {"history", "Widget", "1.3"}).code, 0);
+    ASSERT_EQ(RunOn(folder.path(), {"reactivate", "Widget", "1.3"}).code, 0);
+    EXPECT_EQ(RunOn(folder.path(), {"pending", "Widget", "1.3", "web"}).out,
+              "http://a.example/\tA\n");
+    EXPECT_EQ(
+        RunOn(folder.path(), {"record", "Widget", "1.3", "web", "http://a.example/", "ok"}).code,
+        0);
+}
 
 TEST(CliFolders, AFolderThatIsMissingOrAFileIsRefused) {
     const TempFolder folder;
