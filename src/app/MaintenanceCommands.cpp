@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,18 @@ void WindowController::EditSite() {
 void WindowController::SaveSite() {
     const store::SiteRecord site{store::Trim(window_.FieldText(Field::SiteTech)),
                                  store::Trim(window_.FieldText(Field::SiteNick))};
+    // What the files would read back as something else is refused; an address or name that an
+    // older list already holds may stay as it is, so that the rest of the site can be changed.
+    std::optional<std::string> refusal;
+    if (site.tech != store::TrimView(EditedSiteTech)) refusal = AddressRefusal(site.tech);
+    if (!refusal && site.nick != store::TrimView(EditedSiteNick)) {
+        refusal = SiteNameRefusal(site.nick);
+    }
+    if (refusal) {
+        // The box stays open with what was typed.
+        ShowMessage("The site cannot be saved: " + *refusal + ".", "", Icon::Critical);
+        return;
+    }
     // On failure the box stays open with what was typed.
     const bool saved = Guarded("save the site", [&] {
         const store::FolderLock lock = LockFolder();

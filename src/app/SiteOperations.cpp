@@ -4,6 +4,7 @@
 
 #include "app/DisplayOrder.h"
 #include "app/ProgramOperations.h"
+#include "store/Cp1252.h"
 #include "store/FileError.h"
 #include "store/FileNames.h"
 #include "store/FixedText.h"
@@ -56,10 +57,38 @@ void ForEachPendingSite(const store::Folder& folder, std::string_view program, S
     }
 }
 
+std::string AtPosition(std::size_t at) {
+    return " at position " + std::to_string(at + 1);
+}
+
+std::optional<std::string> ControlCharacterRefusal(std::string_view text, std::string_view what) {
+    const std::size_t at = store::FindControlCharacter(text);
+    if (at == std::string_view::npos) return std::nullopt;
+    return std::string(what) + " holds " +
+           store::ControlCharacterName(static_cast<unsigned char>(text[at])) + AtPosition(at);
+}
+
 }  // namespace
 
 void CreateMissingSiteList(const store::Folder& folder, SiteList list) {
     store::EnsureFileExists(folder, store::SiteListFileName(SiteListWord(list)));
+}
+
+std::optional<std::string> AddressRefusal(std::string_view tech) {
+    if (const std::size_t at = tech.find(','); at != std::string_view::npos) {
+        return "the address holds a comma" + AtPosition(at) +
+               ", where its history would end it: a site recorded as done would still be "
+               "listed";
+    }
+    if (const std::size_t at = tech.find(store::kDegreeSign); at != std::string_view::npos) {
+        return "the address holds the degree sign (\xB0)" + AtPosition(at) +
+               ", where the site list divides address and name";
+    }
+    return ControlCharacterRefusal(tech, "the address");
+}
+
+std::optional<std::string> SiteNameRefusal(std::string_view nick) {
+    return ControlCharacterRefusal(nick, "the name");
 }
 
 std::vector<store::SiteRecord> ListSites(const store::Folder& folder, SiteList list) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,14 @@ void CreateMissingSiteList(const store::Folder& folder, SiteList list);
 std::vector<store::SiteRecord> ListSites(const store::Folder& folder, SiteList list);
 // The list's site lines (address, blank, degree sign, blank, name) in display order.
 std::vector<std::string> SiteLinesOf(const std::vector<store::SiteRecord>& sites);
+
+// Why a site may not get `tech` as its new address, or nothing when it may: the files would
+// read it back as another address. A history line ends the address at a comma, and the site
+// line splits the site at the degree sign; a control character (a line break among them) has
+// no place in either. The message names the character and its position in the address.
+std::optional<std::string> AddressRefusal(std::string_view tech);
+// The same for a site's name: a control character.
+std::optional<std::string> SiteNameRefusal(std::string_view nick);
 
 // Adds the site after the last one.
 void AddSite(const store::Folder& folder, SiteList list, const store::SiteRecord& site);

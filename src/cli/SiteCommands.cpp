@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/HistoryOperations.h"
 #include "app/SiteOperations.h"
@@ -28,6 +29,11 @@ std::string SiteText(const std::string& utf8, std::string_view what) {
                                               std::to_string(store::kSiteFieldWidth));
     }
     return text;
+}
+
+// A new address or name the files would read back as something else: exit 65.
+void Refuse(const std::optional<std::string>& refusal, std::string_view what) {
+    if (refusal) throw CliError(ExitCode::Refused, std::string(what) + ": " + ToUtf8(*refusal));
 }
 
 std::string Lines(const std::vector<store::SiteRecord>& sites) {
@@ -85,7 +91,11 @@ void AddSites(CLI::App& app, Context& context) {
         PrintSites(context, app::ListSites(context.Folder(), SiteListArgument(args->list)));
     });
 
-    auto* add = sites->add_subcommand("add", "Adds a site after the last one.");
+    auto* add = sites->add_subcommand(
+        "add",
+        "Adds a site after the last one. An address with a comma or the degree sign, which the "
+        "history and the site list would read as another address, or a control character in "
+        "either text is refused (exit 65).");
     add->add_option("LIST", args->list, "web or mail")->required();
     add->add_option("URL", args->url, "Form address or e-mail address")->required();
     add->add_option("NAME", args->name, "Its name");
@@ -94,6 +104,8 @@ void AddSites(CLI::App& app, Context& context) {
         const store::Folder folder = context.Folder();
         const app::SiteList which = SiteListArgument(args->list);
         const store::SiteRecord site{SiteText(args->url, "URL"), SiteText(args->name, "NAME")};
+        Refuse(app::AddressRefusal(site.tech), "URL");
+        Refuse(app::SiteNameRefusal(site.nick), "NAME");
         const store::FolderLock lock(folder);
         app::AddSite(folder, which, site);
     });
@@ -101,7 +113,7 @@ void AddSites(CLI::App& app, Context& context) {
     auto* edit = sites->add_subcommand(
         "edit",
         "Changes the first site whose address is URL, letter case ignored; without NAME "
-        "the site keeps its name.");
+        "the site keeps its name. A new address or name is refused as by add.");
     edit->add_option("LIST", args->list, "web or mail")->required();
     edit->add_option("URL", args->url, "The site's address now")->required();
     edit->add_option("NEW-URL", args->newUrl, "Its new address")->required();
@@ -116,7 +128,10 @@ void AddSites(CLI::App& app, Context& context) {
         if (named) site.nick = SiteText(args->name, "NAME");
         const store::FolderLock lock(folder);
         const store::SiteRecord found = FindSite(folder, which, old, args->url, SameIgnoringCase);
+        // What an older list already holds may stay, so that the rest can be changed.
+        if (site.tech != found.tech) Refuse(app::AddressRefusal(site.tech), "NEW-URL");
         if (!named) site.nick = found.nick;
+        if (site.nick != found.nick) Refuse(app::SiteNameRefusal(site.nick), "NAME");
         app::EditSite(folder, which, old, site);
     });
 

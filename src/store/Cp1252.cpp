@@ -84,4 +84,24 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+std::size_t FindControlCharacter(std::string_view cp1252, std::string_view allowed) {
+    for (std::size_t at = 0; at < cp1252.size(); ++at) {
+        const char c = cp1252[at];
+        if (IsControlByte(static_cast<unsigned char>(c)) &&
+            allowed.find(c) == std::string_view::npos) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string ControlCharacterName(unsigned char byte) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const char32_t code = Cp1252ToUnicode(byte);
+    std::string name = "the control character U+00";
+    name += kHex[(code >> 4) & 0xF];
+    name += kHex[code & 0xF];
+    return name;
+}
+
 }  // namespace pregonix::store

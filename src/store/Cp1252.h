@@ -65,4 +65,21 @@ std::string Utf8ToCp1252Replacing(std::string_view utf8, bool* replaced = nullpt
 // Empty optional when the UTF-8 text is malformed or holds a character Windows-1252 lacks.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 
+// Control characters: C0 (U+0000-U+001F), DEL and C1 (U+0080-U+009F). Windows-1252 holds C1
+// only in its five unassigned bytes. No text the program keeps takes them, bar the line breaks
+// of a multi-line field (and a tab in the notes): they would act on a terminal, and XML cannot
+// carry most of them.
+constexpr bool IsControlCharacter(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+constexpr bool IsControlByte(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+           byte == 0x90 || byte == 0x9D;
+}
+// The index of the first control character of the Windows-1252 text that is not one of
+// `allowed`, or npos.
+std::size_t FindControlCharacter(std::string_view cp1252, std::string_view allowed = {});
+// How a message names one: "the control character U+001B".
+std::string ControlCharacterName(unsigned char byte);
+
 }  // namespace pregonix::store

@@ -170,6 +170,66 @@ TEST_F(SiteMaintenanceTest, EditPutsTheSplitLineInTheBoxAndSaveReplacesInPlace) 
                                                      Line("new.example", "Bumble")}));
 }
 
+// A history line ends the address at a comma and the site line splits at the degree sign, so
+// such an address, once recorded, would read back as another and stay pending for ever.
+TEST_F(SiteMaintenanceTest, AnAddressOrNameTheFilesWouldReadBackAsAnotherIsRefused) {
+    WriteList("web", {{"a.example", "A"}});
+    const std::string before = folder.Read("web.lst");
+    struct Case {
+        const char* name;
+        std::string tech, nick, says;
+    };
+    const Case cases[] = {
+        {"Comma", "http://b.example/?a=1,2", "B", "comma at position 22"},
+        {"DegreeSign", "http://b.example/20" + kDeg + "C", "B",
+         "degree sign (\xB0) at position 20"},
+        {"ControlInAddress", "http://b.example/\x1B[2J", "B",
+         "address holds the control character U+001B at position 18"},
+        {"LineBreakInAddress", "http://b.example/\r\nx", "B", "U+000D at position 18"},
+        {"ControlInName", "http://b.example/", "B\x01", "name holds the control character U+0001"},
+    };
+    app.MaintainWebList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool edit : {false, true}) {
+            if (edit) {
+                Edit(Line("a.example", "A"));
+            } else {
+                app.AddSite();
+            }
+            window.field(Field::SiteTech) = c.tech;
+            window.field(Field::SiteNick) = c.nick;
+            window.messages.clear();
+            app.SaveSite();
+            ASSERT_EQ(window.messages.size(), 1u);
+            EXPECT_EQ(window.lastMessage().icon, app::Icon::Critical);
+            EXPECT_NE(window.lastMessage().text.find(c.says), std::string::npos)
+                << window.lastMessage().text;
+            EXPECT_EQ(folder.Read("web.lst"), before);
+            // The box keeps what was typed.
+            EXPECT_TRUE(window.isVisible(Pane::SiteBox));
+            EXPECT_EQ(window.field(Field::SiteTech), c.tech);
+            app.CloseSiteBox();
+        }
+    }
+}
+
+// A list of an earlier version may hold such an address: it loads, and its site can still be
+// renamed, or given a better address.
+TEST_F(SiteMaintenanceTest, ASiteWhoseAddressAnOlderListHoldsCanStillBeEdited) {
+    WriteList("web", {{"http://a.example/?x,y", "A"}});
+    app.MaintainWebList();
+    Edit(Line("http://a.example/?x,y", "A"));
+    window.field(Field::SiteNick) = "Ay";
+    app.SaveSite();
+    EXPECT_EQ(Stored("web"), (Sites{{"http://a.example/?x,y", "Ay"}}));
+    Edit(Line("http://a.example/?x,y", "Ay"));
+    window.field(Field::SiteTech) = "http://a.example/?x=y";
+    app.SaveSite();
+    EXPECT_EQ(Stored("web"), (Sites{{"http://a.example/?x=y", "Ay"}}));
+    EXPECT_TRUE(window.messages.empty());
+}
+
 // The file a failing step of the atomic replace names: the temporary copy when it cannot be
 // created, the list itself otherwise.
 std::string FailingFile(store::faults::Step step) {

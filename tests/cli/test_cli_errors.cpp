@@ -47,6 +47,26 @@ const BadInput kBadInputs[] = {
      65,
      "YYYY-MM-DD"},
     {"SiteOverItsWidth", {"sites", "add", "web", std::string(101, 'u')}, 65, "at most 100"},
+    {"SiteAddressWithAComma",
+     {"sites", "add", "web", "http://b.example/?a=1,2"},
+     65,
+     "URL: the address holds a comma at position 22"},
+    {"SiteAddressWithTheDegreeSign",
+     {"sites", "add", "mail", "news\xC2\xB0list@b.example", "News"},
+     65,
+     "URL: the address holds the degree sign (\xC2\xB0) at position 5"},
+    {"SiteAddressWithAControlCharacter",
+     {"sites", "add", "web", "http://b.example/\x1B]0;x\x07"},
+     65,
+     "the control character U+001B at position 18"},
+    {"SiteNameWithAControlCharacter",
+     {"sites", "add", "web", "http://b.example/", "B\x7F"},
+     65,
+     "NAME: the name holds the control character U+007F at position 2"},
+    {"SiteEditedToACommaAddress",
+     {"sites", "edit", "web", "http://a.example/", "http://a.example/a,b"},
+     65,
+     "NEW-URL: the address holds a comma"},
     {"NoSuchVersion", {"show", "Widget", "9"}, 66, "Widget_9._PI"},
     {"SiteNotInTheList",
      {"record", "Widget", "1.2", "mail", "http://a.example/", "ok"},
@@ -81,6 +101,16 @@ TEST_P(BadInputs, AreRefusedWithTheirCodeAndWriteNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cli, BadInputs, ::testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A list of an earlier version may hold an address with a comma: its site can still be renamed.
+TEST(CliSites, AnAddressAnOlderListHoldsMayStayWhenTheNameChanges) {
+    const TempFolder folder;
+    app::AddSite(folder.path(), app::SiteList::Web, {"http://a.example/?x,y", "A"});
+    const CliResult result = RunOn(folder.path(), {"sites", "edit", "web", "http://a.example/?x,y",
+                                                   "http://a.example/?x,y", "Ay"});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(RunOn(folder.path(), {"sites", "list", "web"}).out, "http://a.example/?x,y\tAy\n");
+}
 
 // "Big Tool" 2 and "Big" "Tool 2" would record into one history, Big Tool 2.hst.
 TEST(CliSharedHistory, NoCommandMakesAVersionWhoseHistoryAnotherVersionKeeps) {

@@ -176,5 +176,22 @@ TEST(Cp1252Table, EveryOtherCharacterIsRefused) {
                                << " wrong, the first: " << (wrong.empty() ? "" : wrong.front());
 }
 
+// The control bytes are exactly those whose character is a control: C0, DEL, and the five
+// bytes that stand for C1 controls; the other bytes of 0x80-0x9F are printable.
+TEST(Cp1252Controls, AByteIsAControlExactlyWhenItsCharacterIsOne) {
+    std::string controls;
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        EXPECT_EQ(IsControlByte(byte), IsControlCharacter(Cp1252ToUnicode(byte))) << b;
+        if (IsControlByte(byte)) controls.push_back(static_cast<char>(byte));
+    }
+    EXPECT_EQ(controls.size(), 32u + 1u + 5u);
+    EXPECT_EQ(FindControlCharacter("ab\tc\x90"), 2u);
+    EXPECT_EQ(FindControlCharacter("ab\tc\x90", "\t"), 4u);
+    EXPECT_EQ(FindControlCharacter("caf\xE9 \x80\x9F"), std::string_view::npos);
+    EXPECT_EQ(ControlCharacterName(0x1B), "the control character U+001B");
+    EXPECT_EQ(ControlCharacterName(0x9D), "the control character U+009D");
+}
+
 }  // namespace
 }  // namespace pregonix::store
