@@ -1,5 +1,6 @@
 #include "app/NotesOperations.h"
 
+#include "store/FileError.h"
 #include "store/LineFile.h"
 
 namespace pregonix::app {
@@ -13,7 +14,14 @@ std::string ReadNotes(const store::Folder& folder) {
 }
 
 void SaveNotes(const store::Folder& folder, std::string_view text) {
-    store::ReplaceFile(folder, kNotesFile, store::WriteLine(text));
+    const std::string bytes = store::WriteLine(text);
+    if (bytes.size() > kMaxNotesBytes) {
+        throw store::FileError(std::string(kNotesFile),
+                               "would hold " + std::to_string(bytes.size()) +
+                                   " bytes, more than the notes can be read back with (" +
+                                   std::to_string(kMaxNotesBytes) + ")");
+    }
+    store::ReplaceFile(folder, kNotesFile, bytes);
 }
 
 }  // namespace pregonix::app

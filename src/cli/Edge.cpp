@@ -1,5 +1,9 @@
 #include "cli/Edge.h"
 
+#include <ios>
+#include <istream>
+#include <streambuf>
+
 #include "cli/ExitCode.h"
 #include "store/Cp1252.h"
 
@@ -19,6 +23,30 @@ std::filesystem::path PathOfArgument(const std::string& utf8) {
 #else
     return std::filesystem::path(utf8);
 #endif
+}
+
+std::string ReadStandardInput(std::istream& in, std::uint64_t limit) {
+    std::string bytes;
+    std::string chunk(64 * 1024, '\0');
+    try {
+        std::streambuf* const buffer = in.rdbuf();
+        while (buffer != nullptr) {
+            const std::streamsize got =
+                buffer->sgetn(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            if (got <= 0) break;
+            if (bytes.size() + static_cast<std::uint64_t>(got) > limit) {
+                throw CliError(ExitCode::FileFault, "standard input holds more than " +
+                                                        std::to_string(limit) +
+                                                        " bytes, more than can be kept");
+            }
+            bytes.append(chunk, 0, static_cast<std::size_t>(got));
+        }
+    } catch (const std::ios_base::failure& error) {
+        // The stream's own buffer reports a closed or unreadable input this way.
+        throw CliError(ExitCode::FileFault,
+                       "standard input could not be read (" + error.code().message() + ")");
+    }
+    return bytes;
 }
 
 std::string FromUtf8(std::string_view utf8, std::string_view what) {

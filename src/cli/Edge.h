@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,10 @@ namespace pregonix::cli {
 // The Windows-1252 text of a UTF-8 argument; refused (exit 65) when it is not valid UTF-8 or
 // holds a character Windows-1252 has no byte for, naming `what` and the character's position.
 std::string FromUtf8(std::string_view utf8, std::string_view what);
+
+// All of standard input, at most `limit` bytes. More than that, or a stream that cannot be read
+// (closed, or a folder put in its place), is exit 74.
+std::string ReadStandardInput(std::istream& in, std::uint64_t limit);
 
 // The file or folder a UTF-8 argument names. (Windows would read a narrow string in the ANSI
 // code page, so "é" or "€" in a name would name another file.)

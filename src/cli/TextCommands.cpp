@@ -1,10 +1,8 @@
 // history, announce, notes, company.
 #include <CLI/CLI.hpp>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/AnnouncementOperations.h"
 #include "app/CompanyOperations.h"
@@ -13,6 +11,7 @@
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
+#include "store/FileIo.h"
 #include "store/FolderLock.h"
 
 namespace pregonix::cli {
@@ -122,16 +121,16 @@ void AddAnnounce(CLI::App& app, Context& context) {
     });
 }
 
+// The new notes from FILE or standard input, refused beyond what the notes can hold: a folder,
+// a device or a pipe named as FILE is not a file of notes.
 std::string ReadInput(const Context& context, const std::string& source) {
-    if (source == "-") {
-        return std::string(std::istreambuf_iterator<char>(context.in), {});
+    if (source == "-") return ReadStandardInput(context.in, app::kMaxNotesBytes);
+    const std::filesystem::path path = PathOfArgument(source);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        throw CliError(ExitCode::Missing, source + " is not a file");
     }
-    std::ifstream file(PathOfArgument(source), std::ios::binary);
-    if (!file) throw CliError(ExitCode::Missing, source + " cannot be opened");
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad()) throw CliError(ExitCode::FileFault, source + ": could not be read");
-    return bytes.str();
+    return store::ReadOutsideFile(path, app::kMaxNotesBytes);
 }
 
 void AddNotes(CLI::App& app, Context& context) {

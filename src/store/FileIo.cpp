@@ -851,11 +851,15 @@ std::uint64_t OutsideFileLength(const std::filesystem::path& path) {
 std::string ReadOutsideFile(const std::filesystem::path& path, std::uint64_t limit) {
     const auto [folder, name] = FolderAndName(path);
     const std::uint64_t length = FileLength(folder, name);
-    if (length > limit) {
-        Fail(name, "is too large (" + std::to_string(length) + " bytes; at most " +
+    const auto refuse = [&](std::uint64_t size) {
+        Fail(name, "is too large (" + std::to_string(size) + " bytes; at most " +
                        std::to_string(limit) + ")");
-    }
-    return ReadFileBytes(folder, name);
+    };
+    if (length > limit) refuse(length);
+    std::string bytes = ReadFileBytes(folder, name);
+    // It may have grown since its length was taken.
+    if (bytes.size() > limit) refuse(bytes.size());
+    return bytes;
 }
 
 void ReplaceOutsideFile(const std::filesystem::path& path, std::string_view bytes) {

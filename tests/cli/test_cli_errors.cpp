@@ -1,13 +1,26 @@
 // Bad input: a clear message on standard error, the documented exit code, and no file touched.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <ios>
+#include <istream>
+#include <sstream>
+#include <streambuf>
+#include <system_error>
 #include <utility>
 
 #include "CliTesting.h"
 #include "TempFolder.h"
+#include "app/NotesOperations.h"
 #include "app/ProgramOperations.h"
 #include "app/SiteOperations.h"
+#include "cli/Edge.h"
+#include "cli/ExitCode.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace pregonix::testing {
 namespace {
@@ -173,6 +186,91 @@ TEST(CliRetired, ARetiredVersionIsRefusedItsPendingSitesAndOutcomes) {
     EXPECT_EQ(
         RunOn(folder.path(), {"record", "Widget", "1.3", "web", "http://a.example/", "ok"}).code,
         0);
+}
+
+// Files from outside the folder (new notes, a PAD file, a release file) are read only when they
+// are regular files within the size their reader takes: a folder, a pipe or a device is never
+// read (a pipe without a writer would hang, /dev/zero would grow without end), and nothing is
+// written.
+TEST(CliOutsideFiles, OnlyARegularFileWithinItsLimitIsRead) {
+    const TempFolder folder;
+    const TempFolder outside;
+    app::FieldTexts texts;
+    texts[app::Field::appName] = "Widget";
+    texts[app::Field::appVer] = "1.2";
+    app::SaveProgram(folder.path(), store::EmptyProgramRecord(), texts);
+    folder.Write("notes.txt", "kept\r\n");
+    struct Intruder {
+        const char* what;
+        fs::path path;
+        bool huge;  // a regular file beyond every reader's limit
+    };
+    std::vector<Intruder> intruders = {{"folder", outside.path() / "dir", false},
+                                       {"huge", outside.path() / "huge", true}};
+    fs::create_directory(intruders[0].path);
+    std::ofstream(intruders[1].path, std::ios::binary).close();
+    // Sparse on Linux; NTFS extends it without writing the zeros.
+    fs::resize_file(intruders[1].path, app::kMaxNotesBytes + 1);
+#ifndef _WIN32
+    intruders.push_back({"pipe", outside.path() / "fifo", false});
+    ASSERT_EQ(::mkfifo(intruders.back().path.c_str(), 0666), 0);
+    intruders.push_back({"device", "/dev/zero", false});
+#endif
+    const auto before = FolderBytes(folder.path());
+    for (const Intruder& intruder : intruders) {
+        std::vector<std::vector<std::string>> commands = {
+            {"notes", "--set", intruder.path.string()},
+            {"pad", "import", intruder.path.string(), "Widget", "1.2"},
+            {"pad", "check", "--file", intruder.path.string()}};
+        // (A release file may be as large as it likes: only its length is taken.)
+        if (!intruder.huge) commands.push_back({"sizes", "Widget", "1.2", intruder.path.string()});
+        for (const std::vector<std::string>& arguments : commands) {
+            SCOPED_TRACE(std::string(intruder.what) + ": " + arguments.front());
+            const CliResult result = RunOn(folder.path(), arguments);
+            EXPECT_EQ(result.code, intruder.huge ? 74 : 66) << result.err;
+            EXPECT_NE(result.err.find(intruder.huge ? "too large" : "is not a file"),
+                      std::string::npos)
+                << result.err;
+            EXPECT_EQ(FolderBytes(folder.path()), before);
+        }
+    }
+}
+
+// A stream that fails as a closed standard input does in the C++ library.
+class FailingInput : public std::streambuf {
+  protected:
+    int_type underflow() override {
+        throw std::ios_base::failure("basic_filebuf::underflow error reading the file",
+                                     std::error_code(EBADF, std::generic_category()));
+    }
+};
+
+TEST(CliStandardInput, NotesFromAClosedOrEndlessInputAreRefusedAndKeepTheOld) {
+    const TempFolder folder;
+    folder.Write("notes.txt", "kept\r\n");
+    FailingInput failing;
+    std::istream closed(&failing);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code =
+        cli::RunCli({"pregonix-cli", "--folder", folder.path().string(), "notes", "--set", "-"},
+                    closed, out, err);
+    EXPECT_EQ(code, 74);
+    EXPECT_NE(err.str().find("standard input could not be read"), std::string::npos) << err.str();
+    EXPECT_EQ(folder.Listing(), "notes.txt\n");
+    EXPECT_EQ(folder.Read("notes.txt"), "kept\r\n");
+
+    // The limit, on a small scale: everything up to it is read, a byte more is refused.
+    std::istringstream input("0123456789");
+    EXPECT_EQ(cli::ReadStandardInput(input, 10), "0123456789");
+    std::istringstream more("0123456789x");
+    try {
+        cli::ReadStandardInput(more, 10);
+        ADD_FAILURE() << "read past the limit";
+    } catch (const cli::CliError& error) {
+        EXPECT_EQ(error.code(), cli::ExitCode::FileFault);
+        EXPECT_NE(std::string(error.what()).find("more than 10 bytes"), std::string::npos);
+    }
 }
 
 TEST(CliFolders, AFolderThatIsMissingOrAFileIsRefused) {

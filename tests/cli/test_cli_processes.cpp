@@ -97,6 +97,27 @@ TEST(CliProcesses, ExitCodesReachTheShell) {
     EXPECT_EQ(ExitCodeOf(Start(folder.path() / "missing", {"programs"})), 66);
 }
 
+// A script that runs the command with standard input closed gets a message and exit 74, not an
+// abort, and the notes stay as they were.
+TEST(CliProcesses, NotesFromAClosedStandardInputAreRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a child cannot be started here with its standard input handle closed; the "
+                    "in-process test of a failing input covers Windows";
+#else
+    const TempFolder folder;
+    folder.Write("notes.txt", "kept\r\n");
+    ChildOptions options;
+    options.output = Output::Discard;
+    ChildProcess child("/bin/sh",
+                       {"-c", "exec \"$0\" --folder \"$1\" notes --set - <&-", PREGONIX_CLI,
+                        Utf8Of(folder.path())},
+                       options);
+    EXPECT_EQ(ExitCodeOf(std::move(child)), 74);
+    EXPECT_EQ(folder.Read("notes.txt"), "kept\r\n");
+    EXPECT_EQ(folder.Listing(), "notes.txt\n");
+#endif
+}
+
 // What a script passes reaches the program as it was given, on Windows too, where a child gets
 // one command line to split again: spaces, quotes, backslashes before a quote and at the end,
 // and letters outside ASCII, in the folder's name as in the texts.
