@@ -18,7 +18,8 @@ namespace {
 constexpr const char* kVersion = "pregonix-cli 2.1";
 
 int Fail(std::ostream& err, ExitCode code, const std::string& message) {
-    err << "pregonix-cli: " << message << "\n";
+    // A message may quote what was given, a control character and all.
+    err << "pregonix-cli: " << MessageForOutput(message) << "\n";
     return static_cast<int>(code);
 }
 
@@ -41,13 +42,17 @@ std::unique_ptr<CLI::App> CommandLine(Context& context) {
     auto app = std::make_unique<CLI::App>(
         "Every command of the Pregonix window over the same data folder, for scripts and "
         "release pipelines. Text is UTF-8; the files stay Windows-1252, byte for byte as the "
-        "window writes them.\n\nExit codes: 0 done, 1 pad check found an error, 64 wrong usage, 65 "
-        "a value or a file's content refused, 66 no such program version, site, file or folder, "
-        "70 an internal error (a fault of pregonix-cli itself, or out of memory), 73 already "
-        "exists, 74 a file could not be read or written, 75 another writer held the folder too "
-        "long. Nothing is written unless the exit code is 0: a command that writes several files "
-        "changes all or none, one that prints and writes prints first, and one that only reads "
-        "creates nothing.",
+        "window writes them. No text takes a control character (but the line breaks of a "
+        "multi-line field, and tabs in the notes): one given is refused (exit 65, naming its "
+        "position). One an older file holds is printed as its symbol from Unicode's Control "
+        "Pictures (\u2400 to \u2421, \u241B for ESC; U+FFFD for a C1 control), never as it is; "
+        "--raw prints the stored bytes.\n\nExit codes: 0 done, 1 pad check found an error, 64 "
+        "wrong usage, 65 a value or a file's content refused, 66 no such program version, site, "
+        "file or folder, 70 an internal error (a fault of pregonix-cli itself, or out of memory), "
+        "73 already exists, 74 a file could not be read or written, 75 another writer held the "
+        "folder too long. Nothing is written unless the exit code is 0: a command that writes "
+        "several files changes all or none, one that prints and writes prints first, and one that "
+        "only reads creates nothing.",
         "pregonix-cli");
     // Options are spelled with dashes everywhere: on Windows CLI11 would also take "/x" for an
     // option, and a path such as /tmp/w.zip would no longer reach its command.

@@ -124,7 +124,10 @@ store::Date Today() {
 
 std::string CheckedFieldText(app::Field field, std::string_view key, const std::string& utf8) {
     const app::FieldRow& fieldRow = app::FieldRowOf(field);
-    const std::string text = AsFieldText(FromUtf8(utf8, key), fieldRow.multiLine, key);
+    const std::string stored = FromUtf8(utf8, key);
+    // Line breaks are AsFieldText's to judge.
+    RefuseControlCharacters(stored, "\r\n", key);
+    const std::string text = AsFieldText(stored, fieldRow.multiLine, key);
     const int limit = app::FieldLimit(field);
     if (limit > 0 && text.size() > static_cast<std::size_t>(limit)) {
         throw CliError(ExitCode::Refused,

@@ -64,7 +64,8 @@ store::Date DateArgument(const std::string& text);
 store::Date Today();
 
 // A field's text from a command-line value, checked as the window checks typing: Windows-1252
-// only, its line breaks as CR LF (one-line fields refuse them), at most the field's limit.
+// only, no control character, its line breaks as CR LF (one-line fields refuse them), at most
+// the field's limit.
 std::string CheckedFieldText(app::Field field, std::string_view key, const std::string& utf8);
 
 // "KEY=VALUE" into its two halves; exit 64 without an "=".

@@ -15,7 +15,46 @@ namespace {
 // gives the stored CR LF bytes unchanged.
 constexpr std::string_view kLineEnd = "\n";
 
+// The symbol a control character is shown as: its picture for C0 and DEL, U+FFFD for C1.
+char32_t SymbolOf(char32_t control) {
+    if (control < 0x20) return 0x2400 + control;
+    return control == 0x7F ? 0x2421 : 0xFFFD;
+}
+
+// `multiLine`: CR LF and LF are line ends and a tab stays.
+std::string Shown(std::string_view cp1252, bool multiLine) {
+    std::string shown;
+    shown.reserve(cp1252.size());
+    for (std::size_t at = 0; at < cp1252.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(cp1252[at]);
+        if (multiLine && byte == '\r' && at + 1 < cp1252.size() && cp1252[at + 1] == '\n') {
+            shown.append(kLineEnd);
+            ++at;
+        } else if (multiLine && byte == '\n') {
+            shown.append(kLineEnd);
+        } else if (multiLine && byte == '\t') {
+            shown.push_back('\t');
+        } else if (store::IsControlByte(byte)) {
+            store::AppendUtf8(shown, SymbolOf(store::Cp1252ToUnicode(byte)));
+        } else {
+            store::AppendUtf8(shown, store::Cp1252ToUnicode(byte));
+        }
+    }
+    return shown;
+}
+
 }  // namespace
+
+void RefuseControlCharacters(std::string_view cp1252, std::string_view allowed,
+                             std::string_view what) {
+    const std::size_t at = store::FindControlCharacter(cp1252, allowed);
+    if (at == std::string_view::npos) return;
+    // FromUtf8 made one byte of each character, so the index counts characters.
+    throw CliError(ExitCode::Refused,
+                   std::string(what) + ": " +
+                       store::ControlCharacterName(static_cast<unsigned char>(cp1252[at])) +
+                       " at position " + std::to_string(at + 1) + " cannot be stored");
+}
 
 std::filesystem::path PathOfArgument(const std::string& utf8) {
 #ifdef _WIN32
@@ -79,17 +118,28 @@ std::string ToUtf8(std::string_view cp1252) {
 }
 
 std::string ForOutput(std::string_view cp1252) {
-    std::string lines;
-    lines.reserve(cp1252.size());
-    for (std::size_t at = 0; at < cp1252.size();) {
-        if (cp1252.substr(at, 2) == "\r\n") {
-            lines.append(kLineEnd);
-            at += 2;
+    return Shown(cp1252, true);
+}
+
+std::string LineForOutput(std::string_view cp1252) {
+    return Shown(cp1252, false);
+}
+
+std::string MessageForOutput(std::string_view utf8) {
+    std::string shown;
+    shown.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t code = 0;
+        if (!store::NextCodePoint(utf8, at, code)) {
+            store::AppendUtf8(shown, 0xFFFD);
+            ++at;
+        } else if (code == '\n' || !store::IsControlCharacter(code)) {
+            store::AppendUtf8(shown, code);
         } else {
-            lines.push_back(cp1252[at++]);
+            store::AppendUtf8(shown, SymbolOf(code));
         }
     }
-    return ToUtf8(lines);
+    return shown;
 }
 
 std::string AsFieldText(std::string_view cp1252, bool multiLine, std::string_view what) {

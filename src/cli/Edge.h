@@ -18,6 +18,12 @@ std::string FromUtf8(std::string_view utf8, std::string_view what);
 // (closed, or a folder put in its place), is exit 74.
 std::string ReadStandardInput(std::istream& in, std::uint64_t limit);
 
+// Refused (exit 65) when the Windows-1252 text of an argument holds a control character other
+// than those of `allowed`: stored, it would act on a terminal when printed. The message names
+// `what`, the character and its position, as FromUtf8 counts them.
+void RefuseControlCharacters(std::string_view cp1252, std::string_view allowed,
+                             std::string_view what);
+
 // The file or folder a UTF-8 argument names. (Windows would read a narrow string in the ANSI
 // code page, so "é" or "€" in a name would name another file.)
 std::filesystem::path PathOfArgument(const std::string& utf8);
@@ -25,8 +31,19 @@ std::filesystem::path PathOfArgument(const std::string& utf8);
 // The UTF-8 text of stored Windows-1252 bytes.
 std::string ToUtf8(std::string_view cp1252);
 
-// Stored text for showing: UTF-8, with each CR LF as a line feed.
+// Stored text for showing: UTF-8, with each CR LF as a line feed. A control character other
+// than a tab or a line feed (ESC would start a terminal command, a lone CR overwrite the line)
+// is never printed as it is: C0 and DEL as their symbols of Unicode's Control Pictures (U+2400
+// to U+2421: "\u241B" for ESC, "\u240D" for a lone CR), a C1 control as U+FFFD. Windows-1252 has
+// none of these, so the output never passes for text that was stored. --raw gives the bytes.
 std::string ForOutput(std::string_view cp1252);
+// The same for a value shown within one line (a column of tab-separated output, "KEY: value"):
+// tabs and line ends as symbols too.
+std::string LineForOutput(std::string_view cp1252);
+
+// A message in UTF-8 (which may quote what the user gave) with its control characters shown as
+// ForOutput shows them; a line feed stays, a byte that is not UTF-8 becomes U+FFFD.
+std::string MessageForOutput(std::string_view utf8);
 
 // A field's value as the window would hold it: every line break a CR LF. A one-line field
 // refuses a line break (exit 65).

@@ -27,6 +27,12 @@ void ForEachProgramKey(Visit visit) {
     }
 }
 
+// A field's stored text as show prints it: a multi-line field on its lines, any other within
+// its one.
+std::string Shown(app::Field field, std::string_view text) {
+    return app::FieldRowOf(field).multiLine ? ForOutput(text) : LineForOutput(text);
+}
+
 app::Field ProgramKey(const std::string& key) {
     if (const auto field = app::FieldKeyed(key, app::Container::ClientArea)) return *field;
     throw CliError(ExitCode::Usage, key + " is not a program key (see pregonix-cli set --help)");
@@ -63,9 +69,12 @@ void AddPrograms(CLI::App& app, Context& context) {
         std::string text;
         for (const app::ProgramVersion& version : catalogue.versions) {
             if (version.retired && !*all) continue;
-            const std::string name = ToUtf8(version.name);
-            const std::string number = ToUtf8(version.version);
-            const std::string file = ToUtf8(version.file);
+            const std::string name =
+                context.json ? ToUtf8(version.name) : LineForOutput(version.name);
+            const std::string number =
+                context.json ? ToUtf8(version.version) : LineForOutput(version.version);
+            const std::string file =
+                context.json ? ToUtf8(version.file) : LineForOutput(version.file);
             const std::string status(StatusWord(version));
             if (context.json) {
                 list.push_back(
@@ -88,7 +97,8 @@ void AddShow(CLI::App& app, Context& context) {
         "Every field of the version as KEY: value lines (multi-line values continue on the "
         "following lines), then its status. --field KEY: that field's text alone. --json: one "
         "object with the keys below and \"status\"; with --field, {\"text\": ...}. Line ends "
-        "are line feeds.\n\nKEYs:\n" +
+        "are line feeds. A control character kept in a field (from an older file) is shown as "
+        "its symbol (\u241B for ESC), never as it is; --raw gives the stored bytes.\n\nKEYs:\n" +
             KeyHelp(app::Container::ClientArea));
     struct Arguments {
         std::string name, version, field;
@@ -111,7 +121,7 @@ void AddShow(CLI::App& app, Context& context) {
             if (context.json) {
                 return context.Print(Json{{"text", ForOutput(texts[field])}}.dump(2) + "\n");
             }
-            return context.Print(ForOutput(texts[field]) + "\n");
+            return context.Print(Shown(field, texts[field]) + "\n");
         }
         if (args->raw) throw CliError(ExitCode::Usage, "--raw goes with --field");
         const std::string status = program.record.status == app::kRetired ? "retired" : "active";
@@ -125,7 +135,8 @@ void AddShow(CLI::App& app, Context& context) {
         }
         std::string text;
         ForEachProgramKey([&](const app::FieldRow& fieldRow) {
-            text += std::string(fieldRow.key) + ": " + ForOutput(texts[fieldRow.field]) + "\n";
+            text += std::string(fieldRow.key) + ": " +
+                    Shown(fieldRow.field, texts[fieldRow.field]) + "\n";
         });
         context.Print(text + "status: " + status + "\n");
     });

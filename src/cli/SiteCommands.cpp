@@ -39,7 +39,7 @@ void Refuse(const std::optional<std::string>& refusal, std::string_view what) {
 std::string Lines(const std::vector<store::SiteRecord>& sites) {
     std::string text;
     for (const store::SiteRecord& site : sites) {
-        text += ToUtf8(site.tech) + "\t" + ToUtf8(site.nick) + "\n";
+        text += LineForOutput(site.tech) + "\t" + LineForOutput(site.nick) + "\n";
     }
     return text;
 }
@@ -245,7 +245,7 @@ void AddPast(CLI::App& app, Context& context) {
         }
         std::string text;
         for (const std::string& history : app::PastSuccesses(folder, name, site)) {
-            text += ToUtf8(history) + "\n";
+            text += LineForOutput(history) + "\n";
         }
         context.Print(text);
     });

@@ -158,8 +158,10 @@ void AddNotes(CLI::App& app, Context& context) {
             return context.Print(ForOutput(notes));
         }
         context.RefuseJson("notes --set prints nothing");
-        std::string text =
-            AsFieldText(FromUtf8(ReadInput(context, args->source), "notes"), true, "notes");
+        const std::string stored = FromUtf8(ReadInput(context, args->source), "notes");
+        // Free text: a tab may stay, but nothing that would act on a terminal.
+        RefuseControlCharacters(stored, "\t\r\n", "notes");
+        std::string text = AsFieldText(stored, true, "notes");
         // Saving adds the line end the text ends with, as the window's Close/Save does.
         if (text.ends_with("\r\n")) text.resize(text.size() - 2);
         const store::FolderLock lock(folder);
@@ -185,7 +187,8 @@ void AddCompany(CLI::App& app, Context& context) {
             for (const app::FieldRow& fieldRow : app::FieldRows()) {
                 if (fieldRow.in != app::Container::CompanyBox) continue;
                 object[std::string(fieldRow.key)] = ForOutput(texts[fieldRow.field]);
-                text += std::string(fieldRow.key) + ": " + ToUtf8(texts[fieldRow.field]) + "\n";
+                text +=
+                    std::string(fieldRow.key) + ": " + LineForOutput(texts[fieldRow.field]) + "\n";
             }
             return context.Print(context.json ? object.dump(2) + "\n" : text);
         }

@@ -39,14 +39,14 @@ Cp1252Validator::Cp1252Validator(RefusalNotice notice, QObject* parent)
     : QValidator(parent), notice_(std::move(notice)) {}
 
 QValidator::State Cp1252Validator::validate(QString& input, int& /*pos*/) const {
-    const QString refused = UnstorableCharacters(input);
-    if (refused.isEmpty()) return Acceptable;
-    if (notice_) notice_(refused);
+    const QString why = RefusalOf(input, Takes::Line);
+    if (why.isEmpty()) return Acceptable;
+    if (notice_) notice_(why);
     return Invalid;
 }
 
-MultiLineField::MultiLineField(int limit, RefusalNotice notice, QWidget* parent)
-    : QPlainTextEdit(parent), limit_(limit), notice_(std::move(notice)) {}
+MultiLineField::MultiLineField(int limit, Takes takes, RefusalNotice notice, QWidget* parent)
+    : QPlainTextEdit(parent), limit_(limit), takes_(takes), notice_(std::move(notice)) {}
 
 int MultiLineField::StoredLength() const {
     const QTextDocument* doc = document();
@@ -68,13 +68,13 @@ int MultiLineField::Room() const {
 }
 
 QString MultiLineField::Admit(const QString& text) const {
-    const QString refused = UnstorableCharacters(text);
-    if (!refused.isEmpty() && notice_) notice_(refused);
+    const QString why = RefusalOf(text, takes_);
+    if (!why.isEmpty() && notice_) notice_(why);
     QString admitted;
     admitted.reserve(text.size());
     int room = Room();
     for (const char32_t code : text.toUcs4()) {
-        if (!IsStorable(code)) continue;
+        if (!IsEnterable(code, takes_)) continue;
         const int cost = code == U'\n' ? 2 : 1;
         if (cost > room) break;
         room -= cost;

@@ -6,13 +6,15 @@
 #include <QPlainTextEdit>
 #include <QValidator>
 
+#include "ui/TextBridge.h"
+
 namespace pregonix::ui {
 
-// Told the characters a field refused because Windows-1252 cannot store them.
-using RefusalNotice = std::function<void(const QString& characters)>;
+// Told why a field refused what was typed or pasted, naming the characters (RefusalOf).
+using RefusalNotice = std::function<void(const QString& why)>;
 
 // Refuses any edit of a single-line field that would bring in a character Windows-1252 cannot
-// store, and says which characters those were.
+// store or a control character, and says which characters those were.
 class Cp1252Validator final : public QValidator {
     Q_OBJECT
 
@@ -25,15 +27,15 @@ class Cp1252Validator final : public QValidator {
 };
 
 // A multi-line field whose text is stored as Windows-1252 with CR LF line ends. Typing, pasting,
-// dropping and input-method text are admitted only as far as they can be stored: characters
-// without a byte are left out (and named through the notice), and the character limit, 0 for
-// none, binds the stored length, in which a line break counts two. Text set by the program is
-// never cut.
+// dropping and input-method text are admitted only as far as the field takes them: characters
+// without a byte, and control characters but its line breaks (and, for free text, tabs), are
+// left out and named through the notice; the character limit, 0 for none, binds the stored
+// length, in which a line break counts two. Text set by the program is never cut.
 class MultiLineField final : public QPlainTextEdit {
     Q_OBJECT
 
   public:
-    MultiLineField(int limit, RefusalNotice notice, QWidget* parent);
+    MultiLineField(int limit, Takes takes, RefusalNotice notice, QWidget* parent);
 
     int limit() const { return limit_; }
     // The length of the text as stored.
@@ -53,6 +55,7 @@ class MultiLineField final : public QPlainTextEdit {
     int Room() const;
 
     int limit_;
+    Takes takes_;
     RefusalNotice notice_;
 };
 

@@ -259,7 +259,8 @@ QWidget* QtMainWindow::MakeField(const FieldRow& fieldRow, QWidget* parent) {
     QWidget* widget = nullptr;
     if (fieldRow.multiLine) {
         auto* edit = new MultiLineField(
-            limit, [this, field](const QString& c) { ShowRefusal(FieldWidget(field), c); }, parent);
+            limit, Takes::Lines,
+            [this, field](const QString& why) { ShowRefusal(FieldWidget(field), why); }, parent);
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         edit->setTabChangesFocus(true);
         edit->SetCp1252Text(initial);
@@ -270,7 +271,7 @@ QWidget* QtMainWindow::MakeField(const FieldRow& fieldRow, QWidget* parent) {
         auto* edit = new QLineEdit(parent);
         edit->setMaxLength(limit > 0 ? limit : kNoLimit);
         edit->setValidator(new Cp1252Validator(
-            [this, field](const QString& c) { ShowRefusal(FieldWidget(field), c); }, edit));
+            [this, field](const QString& why) { ShowRefusal(FieldWidget(field), why); }, edit));
         edit->setText(ToQString(initial));
         edit->setCursorPosition(0);
         edit->installEventFilter(this);
@@ -361,8 +362,10 @@ void QtMainWindow::BuildClientArea() {
     file1_->installEventFilter(this);
     file1_->viewport()->installEventFilter(this);
 
+    // The pane holds the notes, free text that may keep a tab.
     auto* text1 = new MultiLineField(
-        0, [this](const QString& c) { ShowRefusal(FieldWidget(Field::Text1), c); }, client);
+        0, Takes::FreeText,
+        [this](const QString& why) { ShowRefusal(FieldWidget(Field::Text1), why); }, client);
     text1->setAccessibleName("Text pane");
     text1->setFont(FixedPitchFont(9.75));
     text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -451,10 +454,9 @@ QWidget* QtMainWindow::PaneWidget(Pane pane) const {
     return nullptr;
 }
 
-void QtMainWindow::ShowRefusal(QWidget* field, const QString& characters) {
+void QtMainWindow::ShowRefusal(QWidget* field, const QString& why) {
     // Shown beside the field, so that nothing typed or pasted vanishes without a word.
-    const QString text =
-        "Not entered: Pregonix stores text in Windows-1252, which has no " + characters;
+    const QString text = "Not entered: " + why;
     QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field, {}, 8000);
 }
 

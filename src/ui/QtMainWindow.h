@@ -101,7 +101,7 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
     void MakeLabelledField(const app::FieldRow& fieldRow, QWidget* parent);
     QWidget* MakeField(const app::FieldRow& fieldRow, QWidget* parent);
     QWidget* PaneWidget(app::Pane pane) const;
-    void ShowRefusal(QWidget* field, const QString& characters);
+    void ShowRefusal(QWidget* field, const QString& why);
     const FieldWidgets& Widgets(app::Field field) const {
         return fields_[static_cast<std::size_t>(field)];
     }

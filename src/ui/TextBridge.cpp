@@ -64,6 +64,39 @@ QString UnstorableCharacters(QStringView text) {
     return found;
 }
 
+bool IsEnterable(char32_t code, Takes takes) {
+    if (!IsStorable(code)) return false;
+    if (!store::IsControlCharacter(code)) return true;
+    if (takes == Takes::Line) return false;
+    if (code == u'\n' || code == u'\r') return true;
+    return takes == Takes::FreeText && code == u'\t';
+}
+
+QString RefusalOf(QStringView text, Takes takes) {
+    QString controls;
+    QSet<char32_t> seen;
+    ForEachCodePoint(text, [&](char32_t code) {
+        if (!IsStorable(code) || IsEnterable(code, takes) || seen.contains(code)) return;
+        seen.insert(code);
+        if (!controls.isEmpty()) controls.append(u' ');
+        controls.append(QString("U+%1").arg(static_cast<uint>(code), 4, 16, QChar(u'0')).toUpper());
+    });
+    const QString unstorable = UnstorableCharacters(text);
+    QString why;
+    if (!unstorable.isEmpty()) {
+        why = "Pregonix stores text in Windows-1252, which has no " + unstorable;
+    }
+    if (!controls.isEmpty()) {
+        if (!why.isEmpty()) why += "; ";
+        why += takes == Takes::Line    ? "a one-line field takes no control character: "
+               : takes == Takes::Lines ? "a field takes no control character but a line break: "
+                                       : "the notes take no control character but a line break "
+                                         "or a tab: ";
+        why += controls;
+    }
+    return why;
+}
+
 QString ToDocumentText(std::string_view cp1252) {
     QString text;
     text.reserve(static_cast<qsizetype>(cp1252.size()));

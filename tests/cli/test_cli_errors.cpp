@@ -60,6 +60,21 @@ const BadInput kBadInputs[] = {
      65,
      "YYYY-MM-DD"},
     {"SiteOverItsWidth", {"sites", "add", "web", std::string(101, 'u')}, 65, "at most 100"},
+    {"ControlCharacterInAField",
+     {"set", "Widget", "1.2",
+      "desc45=a\x01"
+      "b"},
+     65,
+     "desc45: the control character U+0001 at position 2"},
+    {"EscapeInAMultiLineField",
+     {"set", "Widget", "1.2", "desc2000=one\ntwo\x1B[2J"},
+     65,
+     "desc2000: the control character U+001B at position 8"},
+    {"TabInAField", {"set", "Widget", "1.2", "cost=1\t2"}, 65, "U+0009 at position 2"},
+    {"C1ControlInTheCompany",
+     {"company", "name=Acme\xC2\x9D"},
+     65,
+     "name: the control character U+009D at position 5"},
     {"SiteAddressWithAComma",
      {"sites", "add", "web", "http://b.example/?a=1,2"},
      65,
@@ -271,6 +286,60 @@ TEST(CliStandardInput, NotesFromAClosedOrEndlessInputAreRefusedAndKeepTheOld) {
         EXPECT_EQ(error.code(), cli::ExitCode::FileFault);
         EXPECT_NE(std::string(error.what()).find("more than 10 bytes"), std::string::npos);
     }
+}
+
+// The notes are free text: line breaks and tabs stay, nothing that acts on a terminal goes in.
+TEST(CliNotes, NewNotesMayHoldTabsButNoOtherControlCharacter) {
+    const TempFolder folder;
+    folder.Write("notes.txt", "kept\r\n");
+    for (const std::string& input :
+         {std::string("a\0b", 3), std::string("a\x1B[31mb"), std::string("ab\x7F")}) {
+        const CliResult result = RunOn(folder.path(), {"notes", "--set", "-"}, input);
+        EXPECT_EQ(result.code, 65);
+        EXPECT_NE(result.err.find("notes: the control character U+00"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(folder.Read("notes.txt"), "kept\r\n");
+    }
+    ASSERT_EQ(RunOn(folder.path(), {"notes", "--set", "-"}, "a\tb\nc\r\n").code, 0);
+    EXPECT_EQ(folder.Read("notes.txt"), "a\tb\r\nc\r\n");
+}
+
+// Files of an earlier version, or edited elsewhere, may hold control characters: they load, and
+// what prints them shows each as its symbol, so that none acts on the terminal; --raw keeps the
+// bytes.
+TEST(CliOutput, StoredControlCharactersArePrintedAsSymbols) {
+    const TempFolder folder;
+    app::FieldTexts texts;
+    texts[app::Field::appName] = "Widget";
+    texts[app::Field::appVer] = "1.2";
+    texts[app::Field::app45] = "a\x1B[2Jb";
+    texts[app::Field::appCost] = "1\r\n2\t";
+    texts[app::Field::app250] = "one\r\ntwo\tthree\rfour\x9D";
+    app::SaveProgram(folder.path(), store::EmptyProgramRecord(), texts);
+    app::AddSite(folder.path(), app::SiteList::Web, {"http://a.example/\x07", "A\tB"});
+    folder.Write("notes.txt", "bell\x07\r\n");
+    folder.Write("company.dat", "Acme\x1B\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+
+    const std::string show = RunOn(folder.path(), {"show", "Widget", "1.2"}).out;
+    for (const char* line : {"desc45: a\u241B[2Jb\n", "cost: 1\u240D\u240A2\u2409\n",
+                             "desc250: one\ntwo\tthree\u240Dfour\uFFFD\n"}) {
+        EXPECT_NE(show.find(line), std::string::npos) << show;
+    }
+    EXPECT_EQ(RunOn(folder.path(), {"show", "Widget", "1.2", "--field", "desc45"}).out,
+              "a\u241B[2Jb\n");
+    EXPECT_EQ(RunOn(folder.path(), {"show", "Widget", "1.2", "--field", "desc45", "--raw"}).out,
+              "a\x1B[2Jb");
+    EXPECT_EQ(RunOn(folder.path(), {"sites", "list", "web"}).out,
+              "http://a.example/\u2407\tA\u2409B\n");
+    EXPECT_EQ(RunOn(folder.path(), {"pending", "Widget", "1.2", "web"}).out,
+              "http://a.example/\u2407\tA\u2409B\n");
+    EXPECT_EQ(RunOn(folder.path(), {"notes"}).out, "bell\u2407\n");
+    EXPECT_EQ(RunOn(folder.path(), {"notes", "--raw"}).out, "bell\x07\r\n");
+    EXPECT_TRUE(RunOn(folder.path(), {"company"}).out.starts_with("name: Acme\u241B\naddress1:"));
+    // A message quoting what was given shows it the same way.
+    const CliResult missing = RunOn(folder.path(), {"show", "Widget\x1B", "1"});
+    EXPECT_NE(missing.err.find("Widget\u241B_1._PI"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find('\x1B'), std::string::npos);
 }
 
 TEST(CliFolders, AFolderThatIsMissingOrAFileIsRefused) {

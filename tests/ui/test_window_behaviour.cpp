@@ -479,6 +479,47 @@ TEST_F(WindowBehaviour, ACharacterWindows1252CannotHoldIsRefusedAndNamed) {
     }
 }
 
+// A control character pasted would be stored and later act on a terminal: no field takes one
+// but the line breaks of a multi-line field, and the tabs of the notes.
+TEST_F(WindowBehaviour, AControlCharacterIsRefusedAndNamed) {
+    ui::QtMainWindow window(folder.path());
+    Show(window);
+    for (const Field field : {Field::appName, Field::SiteTech, Field::CoName}) {
+        SCOPED_TRACE(std::string(app::FieldName(field)));
+        window.SetPaneVisible(Pane::CompanyBox, true);
+        window.SetPaneVisible(Pane::SiteBox, true);
+        auto* line = static_cast<QLineEdit*>(window.FieldWidget(field));
+        window.SetFieldText(field, "ab");
+        line->setFocus();
+        line->setCursorPosition(1);
+        for (const char* pasted : {"x\x1B[2Jy", "x\ty", "x\ny", "x\x7Fy", "x\xC2\x9Dy"}) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(pasted));
+            line->paste();
+            EXPECT_EQ(window.FieldText(field), "ab") << pasted;
+            EXPECT_TRUE(QToolTip::text().contains("control character"))
+                << QToolTip::text().toStdString();
+            QToolTip::hideText();
+        }
+    }
+    struct Case {
+        Field field;
+        const char* kept;
+    };
+    for (const Case c :
+         {Case{Field::app2000, "onetwo\r\nthree"}, Case{Field::Text1, "one\ttwo\r\nthree"}}) {
+        SCOPED_TRACE(std::string(app::FieldName(c.field)));
+        window.SetPaneVisible(Pane::Text1, true);
+        auto* edit = static_cast<QPlainTextEdit*>(window.FieldWidget(c.field));
+        window.SetFieldText(c.field, "");
+        edit->setFocus();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("one\ttwo\x1B\nthree\x01"));
+        edit->paste();
+        EXPECT_EQ(window.FieldText(c.field), c.kept);
+        EXPECT_TRUE(QToolTip::text().contains("U+001B U+0001")) << QToolTip::text().toStdString();
+        QToolTip::hideText();
+    }
+}
+
 TEST_F(WindowBehaviour, FileListShowsProgramFilesInAnyCaseInDisplayOrderAndRereadsOnRefresh) {
     folder.Write("beta_1._PI", "");
     folder.Write("Alpha_2._pi", "");
