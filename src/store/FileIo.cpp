@@ -851,14 +851,13 @@ std::uint64_t OutsideFileLength(const std::filesystem::path& path) {
 std::string ReadOutsideFile(const std::filesystem::path& path, std::uint64_t limit) {
     const auto [folder, name] = FolderAndName(path);
     const std::uint64_t length = FileLength(folder, name);
-    const auto refuse = [&](std::uint64_t size) {
+    std::string bytes = length > limit ? std::string() : ReadFileBytes(folder, name);
+    // It may have grown since its length was taken.
+    const std::uint64_t size = std::max<std::uint64_t>(length, bytes.size());
+    if (size > limit) {
         Fail(name, "is too large (" + std::to_string(size) + " bytes; at most " +
                        std::to_string(limit) + ")");
-    };
-    if (length > limit) refuse(length);
-    std::string bytes = ReadFileBytes(folder, name);
-    // It may have grown since its length was taken.
-    if (bytes.size() > limit) refuse(bytes.size());
+    }
     return bytes;
 }
 
