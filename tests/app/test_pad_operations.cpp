@@ -240,5 +240,17 @@ TEST_F(PadWindow, SizesComeFromTheChosenReleaseFile) {
     EXPECT_EQ(window.field(Field::appFileName), "widget12.zip");
 }
 
+TEST_F(PadWindow, AReleaseFileWhoseNameHoldsAControlCharacterChangesNoField) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names cannot hold control characters";
+#else
+    window.chosenFiles.push_back(WriteOutside("widget\x1B[2J.zip", "z"));
+    app.TakeReleaseSizes();
+    EXPECT_TRUE(OneFailureNaming(window, "", "U+001B at position 7"));
+    EXPECT_EQ(window.field(Field::appFileName), "file name");
+    EXPECT_EQ(window.field(Field::appBytes), "size bytes");
+#endif
+}
+
 }  // namespace
 }  // namespace pregonix::testing
