@@ -46,10 +46,16 @@ std::string FileFieldName(const std::filesystem::path& release) {
                                                  ", which Windows-1252 cannot hold: the file "
                                                  "field cannot take the name");
         }
-        if (*byte < 0x20 || *byte == 0x7F) {
-            throw store::ContentError(shown,
-                                      "its name holds a control character, which the file field "
-                                      "cannot take");
+        if (store::IsControlByte(*byte)) {
+            // The name is shown with the control replaced: a message never carries one raw.
+            std::string named = shown;
+            for (char& ch : named) {
+                if (store::IsControlByte(static_cast<unsigned char>(ch))) ch = '?';
+            }
+            throw store::ContentError(named, "its name holds " +
+                                                 store::ControlCharacterName(*byte) +
+                                                 " at position " + std::to_string(name.size() + 1) +
+                                                 ", which the file field cannot take");
         }
         name.push_back(static_cast<char>(*byte));
     }

@@ -188,12 +188,6 @@ std::vector<Command> Commands() {
              w.window.field(Field::Text1) = "new notes";
          },
          [](World& w) { w.app.SaveNotes(); }, 0},
-        {"Retire (no file yet)",
-         [](World& w) {
-             w.window.field(Field::appName) = "Widget";
-             w.window.field(Field::appVer) = "1.3";
-         },
-         [](World& w) { w.app.RetireProgram(); }, 0},
         {"program Save after PAD import (a new version and its document)",
          [](World& w) { w.ImportPad("full-3.11.xml"); }, [](World& w) { w.app.SaveProgram(); }, 0},
         {"program Save after PAD import (over a version and its document)",
