@@ -52,10 +52,9 @@ std::string FileFieldName(const std::filesystem::path& release) {
             for (char& ch : named) {
                 if (store::IsControlByte(static_cast<unsigned char>(ch))) ch = '?';
             }
-            throw store::ContentError(named, "its name holds " +
-                                                 store::ControlCharacterName(*byte) +
-                                                 " at position " + std::to_string(name.size() + 1) +
-                                                 ", which the file field cannot take");
+            throw store::ContentError(
+                named, "its name holds " + store::ControlCharacterName(*byte) + " at position " +
+                           std::to_string(name.size() + 1) + ", which the file field cannot take");
         }
         name.push_back(static_cast<char>(*byte));
     }
