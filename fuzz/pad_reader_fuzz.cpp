@@ -1,6 +1,7 @@
 // ReadPad over arbitrary bytes: a PadError or a document, never another exception or a crash.
 // A document it reads, written back into itself, reads back with the same values, and writing
-// that again changes nothing; the rule check takes whatever the reader gives.
+// that again changes nothing, unless a value holds a character XML cannot hold, which the
+// writer refuses and the check names; the rule check takes whatever the reader gives.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -18,6 +19,14 @@ constexpr std::string_view kEditor = "MASTER_PAD_VERSION_INFO/MASTER_PAD_EDITOR"
 
 bool IsBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// A C0 control but tab and line breaks: in UTF-8 such a byte is always that character.
+bool HoldsWhatXmlCannot(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    });
 }
 
 }  // namespace
@@ -40,6 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    CheckPad(read.values, PadVersion::V311);
+    CheckPad(read.values, PadVersion::V40);
+
+    const bool unwritable = std::any_of(read.values.begin(), read.values.end(),
+                                        [](const auto& v) { return HoldsWhatXmlCannot(v.second); });
+    if (unwritable) {
+        bool refused = false;
+        try {
+            WritePad(read.values, bytes, "fuzz");
+        } catch (const PadError&) {
+            refused = true;
+        }
+        FUZZ_CHECK(refused);
+        return 0;
+    }
     // Bytes ReadPad took are a document WritePad keeps; neither call may throw here.
     const std::string written = WritePad(read.values, bytes, "fuzz");
     const PadRead back = ReadPad(written);
@@ -64,8 +88,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(read.values.contains(path) || path == kVersion || path == kEditor);
     }
     FUZZ_CHECK(WritePad(back.values, written, "fuzz") == written);
-
-    CheckPad(read.values, PadVersion::V311);
-    CheckPad(read.values, PadVersion::V40);
     return 0;
 }

@@ -451,6 +451,17 @@ FieldTexts InitialFieldTexts() {
     return texts;
 }
 
+bool HoldsInitialText(Field field, std::string_view text) {
+    constexpr std::string_view kWhiteSpace = " \t\r\n";
+    const auto trimmed = [&](std::string_view value) {
+        const std::size_t first = value.find_first_not_of(kWhiteSpace);
+        if (first == std::string_view::npos) return std::string_view();
+        return value.substr(first, value.find_last_not_of(kWhiteSpace) - first + 1);
+    };
+    const std::string_view initial = trimmed(FieldRowOf(field).initial);
+    return !initial.empty() && trimmed(text) == initial;
+}
+
 FieldTexts ShownProgramTexts(const store::ProgramRecord& record) {
     FieldTexts texts;
     for (const FieldRow& row : kFields) {

@@ -109,6 +109,10 @@ class FieldTexts {
 
 // Every field at its initial text.
 FieldTexts InitialFieldTexts();
+// Whether the text is still the field's initial text (white space around it aside). The window,
+// company.dat and the record keep it as it is, but it is what a new form starts with, not a
+// fact of the program: every export counts it as empty and its check says so.
+bool HoldsInitialText(Field field, std::string_view text);
 
 // The program fields as the window shows a loaded record: each text trimmed.
 FieldTexts ShownProgramTexts(const store::ProgramRecord& record);

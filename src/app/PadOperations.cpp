@@ -1,6 +1,8 @@
 #include "app/PadOperations.h"
 
+#include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "app/ProgramOperations.h"
 #include "store/Company.h"
@@ -69,31 +71,11 @@ std::string Utf8(std::string_view cp1252) {
     return store::Cp1252ToUtf8(cp1252);
 }
 
-pad::Values ExportValues(const FieldTexts& texts, bool fresh) {
-    pad::Values values;
-    for (const FieldRow& fieldRow : FieldRows()) {
-        if (fieldRow.pad.empty()) continue;
-        const std::string text = Utf8(texts[fieldRow.field]);
-        // Only the 2000-character description may run over lines in a PAD file.
-        values[std::string(fieldRow.pad)] =
-            fieldRow.field == Field::app2000 ? pad::MultiLine(text) : pad::SingleLine(text);
-    }
-    if (const auto date = ParseRelease(texts[Field::appRelease])) {
-        values[std::string(kMonth)] = date->month;
-        values[std::string(kDay)] = date->day;
-        values[std::string(kYear)] = date->year;
-    }
-    const auto [first, last] = SplitName(Utf8(texts[Field::CoContact]));
-    values[std::string(kContactFirst)] = first;
-    values[std::string(kContactLast)] = last;
-    if (fresh) {
-        values[std::string(kAuthorFirst)] = first;
-        values[std::string(kAuthorLast)] = last;
-        for (const std::string_view email : kOtherEmails) {
-            values[std::string(email)] = values["Company_Info/Contact_Info/Contact_Email"];
-        }
-    }
-    return values;
+std::string_view TrimmedWhite(std::string_view text) {
+    constexpr std::string_view kWhiteSpace = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
 // The field whose value an element of an exported document carries.
@@ -141,18 +123,44 @@ void RefuseUnwritable(const FieldTexts& texts) {
     }
 }
 
-}  // namespace
-
-std::string PadFileOf(std::string_view programFile) {
-    std::string base(programFile);
-    if (base.size() >= 4 && store::UpperAscii(base.substr(base.size() - 4)) == "._PI") {
-        base.resize(base.size() - 4);
-    }
-    return base + ".pad.xml";
+// A text as its PAD element holds it: one line, but for the 2000-character description, which
+// PAD lets run over lines. The import takes it so, and the export writes it so.
+std::string PadForm(Field field, std::string_view utf8) {
+    return field == Field::app2000 ? pad::MultiLine(utf8) : pad::SingleLine(utf8);
 }
 
-PadImport ReadPadImport(std::string_view bytes) {
-    const pad::PadRead read = pad::ReadPad(bytes);
+// The elements a field's text goes to.
+std::vector<std::string_view> ElementsOf(Field field) {
+    if (field == Field::appRelease) return {kMonth, kDay, kYear};
+    if (field == Field::CoContact) return {kContactFirst, kContactLast};
+    const std::string_view path = FieldRowOf(field).pad;
+    if (path.empty()) return {};
+    return {path};
+}
+
+// The fields an export writes, in the table's order.
+const std::vector<Field>& ExportedFields() {
+    static const std::vector<Field> fields = [] {
+        std::vector<Field> built;
+        for (const FieldRow& row : FieldRows()) {
+            if (!ElementsOf(row.field).empty()) built.push_back(row.field);
+        }
+        return built;
+    }();
+    return fields;
+}
+
+// Whether two texts of a field come out the same in PAD: the record trims what it stores, and
+// a multi-line field may hold its line breaks otherwise than the file.
+bool SameInPad(Field field, std::string_view a, std::string_view b) {
+    return PadForm(field, Utf8(a)) == PadForm(field, Utf8(b));
+}
+
+bool Fills(const PadImport& import, Field field) {
+    return std::find(import.filled.begin(), import.filled.end(), field) != import.filled.end();
+}
+
+PadImport ImportOf(const pad::PadRead& read, std::string_view bytes) {
     PadImport import;
     import.kept = std::string(bytes);
     std::set<std::string_view> used = {"MASTER_PAD_VERSION_INFO/MASTER_PAD_VERSION",
@@ -166,8 +174,11 @@ PadImport ReadPadImport(std::string_view bytes) {
         }
         const int limit = FieldLimit(field);
         if (limit > 0 && text.size() > static_cast<std::size_t>(limit)) {
-            import.problems.push_back({PadProblemKind::TooLong, field, std::string(path), utf8});
-            text.resize(static_cast<std::size_t>(limit));
+            // Cut, a name or version would be another version's: it is refused, whole.
+            const bool names = field == Field::appName || field == Field::appVer;
+            import.problems.push_back({names ? PadProblemKind::NotCut : PadProblemKind::TooLong,
+                                       field, std::string(path), utf8});
+            if (!names) text.resize(static_cast<std::size_t>(limit));
         }
         import.texts[field] = std::move(text);
         import.filled.push_back(field);
@@ -181,8 +192,7 @@ PadImport ReadPadImport(std::string_view bytes) {
     for (const FieldRow& fieldRow : FieldRows()) {
         if (fieldRow.pad.empty()) continue;
         if (const std::string* text = value(fieldRow.pad)) {
-            fill(fieldRow.field,
-                 fieldRow.multiLine ? pad::MultiLine(*text) : pad::SingleLine(*text), fieldRow.pad);
+            fill(fieldRow.field, PadForm(fieldRow.field, *text), fieldRow.pad);
         }
     }
     const std::string* month = value(kMonth);
@@ -199,11 +209,96 @@ PadImport ReadPadImport(std::string_view bytes) {
         fill(Field::CoContact, name, first ? kContactFirst : kContactLast);
     }
     for (const auto& [path, text] : read.values) {
+        if (const std::optional<pad::ControlCharacter> control = pad::FindControlCharacter(text)) {
+            import.problems.push_back(
+                {PadProblemKind::ControlCharacter, FieldOfPath(path), path, text, control});
+        }
         if (!used.contains(path) && !pad::SingleLine(text).empty()) {
             import.problems.push_back({PadProblemKind::NotMapped, std::nullopt, path, text});
         }
     }
     return import;
+}
+
+// What an export writes of the fields: into a kept document only what the author changed since
+// the import, the rest left as the document has it.
+pad::Values ExportValues(const FieldTexts& texts, std::string_view kept) {
+    const bool fresh = kept.empty();
+    pad::PadRead read;
+    PadImport imported;
+    if (!fresh) {
+        read = pad::ReadPad(kept);
+        imported = ImportOf(read, kept);
+    }
+    pad::Values values;
+    // A field the author left as the import of the kept document set it keeps the document's
+    // own value, whole: the import may have cut it to the record or put "?" in it. Only where
+    // PAD wants one line and the document runs the value over several are its lines joined,
+    // as the import joined them.
+    const auto leftAsImported = [&](Field field) {
+        if (fresh || !Fills(imported, field) ||
+            !SameInPad(field, imported.texts[field], texts[field])) {
+            return false;
+        }
+        if (field == Field::app2000) return true;
+        for (const std::string_view path : ElementsOf(field)) {
+            const auto found = read.values.find(std::string(path));
+            if (found == read.values.end()) continue;
+            std::string single = pad::SingleLine(found->second);
+            if (single != TrimmedWhite(found->second)) values[found->first] = std::move(single);
+        }
+        return true;
+    };
+    // The author's value; an empty one adds no element the document lacks.
+    const auto put = [&](std::string_view path, std::string value) {
+        if (value.empty() && !fresh && !read.values.contains(std::string(path))) return;
+        values[std::string(path)] = std::move(value);
+    };
+    const auto written = [&](Field field) {
+        return !leftAsImported(field) && !HoldsInitialText(field, texts[field]);
+    };
+    for (const FieldRow& fieldRow : FieldRows()) {
+        if (fieldRow.pad.empty() || !written(fieldRow.field)) continue;
+        put(fieldRow.pad, PadForm(fieldRow.field, Utf8(texts[fieldRow.field])));
+    }
+    if (written(Field::appRelease)) {
+        if (const auto date = ParseRelease(texts[Field::appRelease])) {
+            put(kMonth, date->month);
+            put(kDay, date->day);
+            put(kYear, date->year);
+        } else if (store::Trim(texts[Field::appRelease]).empty()) {
+            for (const std::string_view path : {kMonth, kDay, kYear}) put(path, "");
+        }
+    }
+    std::string first;
+    std::string last;
+    if (written(Field::CoContact)) {
+        std::tie(first, last) = SplitName(Utf8(texts[Field::CoContact]));
+        put(kContactFirst, first);
+        put(kContactLast, last);
+    }
+    if (fresh) {
+        values[std::string(kAuthorFirst)] = first;
+        values[std::string(kAuthorLast)] = last;
+        const auto email = values.find("Company_Info/Contact_Info/Contact_Email");
+        const std::string contactEmail = email != values.end() ? email->second : "";
+        for (const std::string_view other : kOtherEmails) values[std::string(other)] = contactEmail;
+    }
+    return values;
+}
+
+}  // namespace
+
+std::string PadFileOf(std::string_view programFile) {
+    std::string base(programFile);
+    if (base.size() >= 4 && store::UpperAscii(base.substr(base.size() - 4)) == "._PI") {
+        base.resize(base.size() - 4);
+    }
+    return base + ".pad.xml";
+}
+
+PadImport ReadPadImport(std::string_view bytes) {
+    return ImportOf(pad::ReadPad(bytes), bytes);
 }
 
 bool HasUnstorable(const PadImport& import) {
@@ -213,22 +308,83 @@ bool HasUnstorable(const PadImport& import) {
     return false;
 }
 
-std::vector<Field> ChangedFields(const PadImport& import, const FieldTexts& current) {
+std::vector<PadProblem> Refusals(const PadImport& import) {
+    std::vector<PadProblem> refusals;
+    for (const PadProblem& problem : import.problems) {
+        if (problem.kind == PadProblemKind::NotCut ||
+            problem.kind == PadProblemKind::ControlCharacter) {
+            refusals.push_back(problem);
+        }
+    }
+    return refusals;
+}
+
+std::vector<Field> ChangedFields(const FieldTexts& before, const FieldTexts& after) {
     std::vector<Field> changed;
-    for (const Field field : import.filled) {
-        if (import.texts[field] != current[field]) changed.push_back(field);
+    for (const FieldRow& fieldRow : FieldRows()) {
+        const bool recordOrCompany =
+            fieldRow.in == Container::ClientArea || fieldRow.in == Container::CompanyBox;
+        if (recordOrCompany && before[fieldRow.field] != after[fieldRow.field]) {
+            changed.push_back(fieldRow.field);
+        }
     }
     return changed;
 }
 
+ImportStart ImportStartOf(const store::Folder& folder, const PadImport& import) {
+    ImportStart start{store::EmptyProgramRecord(), InitialFieldTexts()};
+    std::string file;
+    try {
+        file = ProgramFileOf(import.texts);
+    } catch (const store::FileError&) {
+        // The file names no version a file can hold: Save says why, later.
+        return start;
+    }
+    if (!HoldsProgram(folder, file)) return start;
+    LoadedProgram saved = LoadProgram(folder, file);
+    if (saved.oldFormat) return start;
+    start.texts = ShownProgramTexts(saved.record);
+    start.record = std::move(saved.record);
+    return start;
+}
+
 std::string ExportPad(const FieldTexts& texts, std::string_view kept) {
     RefuseUnwritable(texts);
-    return pad::WritePad(ExportValues(texts, kept.empty()), kept, kPadEditor);
+    return pad::WritePad(ExportValues(texts, kept), kept, kPadEditor);
 }
 
 std::vector<PadFinding> CheckPadExport(const FieldTexts& texts, std::string_view kept,
                                        pad::PadVersion version) {
-    return CheckPadFile(ExportPad(texts, kept), version);
+    pad::Values values = ExportValues(texts, kept);
+    // A field's control character is its one finding: the export refuses it. The document is
+    // checked without that value, and says nothing more of its element.
+    std::vector<PadFinding> findings;
+    std::set<std::string, std::less<>> refused;
+    for (auto entry = values.begin(); entry != values.end();) {
+        const std::optional<pad::ControlCharacter> control =
+            pad::FindControlCharacter(entry->second);
+        if (!control) {
+            ++entry;
+            continue;
+        }
+        findings.push_back({{entry->first, pad::Severity::Error, "holds " + pad::Describe(*control),
+                             std::string(TrimmedWhite(entry->second))},
+                            FieldOfPath(entry->first)});
+        refused.insert(entry->first);
+        entry = values.erase(entry);
+    }
+    for (PadFinding& finding :
+         WithFields(pad::CheckPad(pad::WrittenValues(values, kept, kPadEditor), version))) {
+        if (!refused.contains(finding.finding.path)) findings.push_back(std::move(finding));
+    }
+    for (const Field field : ExportedFields()) {
+        if (!HoldsInitialText(field, texts[field])) continue;
+        findings.push_back(
+            {{std::string(ElementsOf(field).front()), pad::Severity::Warning,
+              "still holds its initial text", std::string(TrimmedWhite(Utf8(texts[field])))},
+             field});
+    }
+    return findings;
 }
 
 std::vector<PadFinding> CheckPadFile(std::string_view bytes, pad::PadVersion version) {

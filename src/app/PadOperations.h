@@ -21,15 +21,25 @@ inline constexpr std::string_view kPadEditor = "Pregonix 2.1";
 std::string PadFileOf(std::string_view programFile);
 
 enum class PadProblemKind {
-    TooLong,     // longer than its field: cut at the limit
-    Unstorable,  // a character Windows-1252 cannot hold: it becomes "?"
-    NotMapped,   // no field of Pregonix holds it: kept in the document
+    // Longer than its field: cut at the limit for the record, while the kept document keeps
+    // the whole text (an export writes it back as long as the field is not changed).
+    TooLong,
+    // A character Windows-1252 cannot hold: it becomes "?" in the record, and stays in the
+    // kept document in the same way.
+    Unstorable,
+    NotMapped,  // no field of Pregonix holds it: kept in the document
+    // The import is refused for these two. A name or version longer than its field: cut, it
+    // would name another version.
+    NotCut,
+    // A control character (pad::FindControlCharacter) in any element.
+    ControlCharacter,
 };
 struct PadProblem {
     PadProblemKind kind;
-    std::optional<Field> field;  // the field it goes to, for the first two kinds
+    std::optional<Field> field;  // the field it goes to, for all kinds but NotMapped
     pad::Path path;
-    std::string value;  // as the file holds it (UTF-8)
+    std::string value;                                            // as the file holds it (UTF-8)
+    std::optional<pad::ControlCharacter> control = std::nullopt;  // for ControlCharacter
     bool operator==(const PadProblem&) const = default;
 };
 
@@ -41,15 +51,33 @@ struct PadImport {
     std::vector<PadProblem> problems;
     std::string kept;  // the file's bytes, kept beside the program
 };
-// Reads a PAD file for import. Throws pad::PadError for bytes that are not a PAD file.
+// Reads a PAD file for import. Every text is taken as its PAD element holds it (white space
+// around it dropped, one line but for the 2000-character description) before it is measured
+// against its field. Throws pad::PadError for bytes that are not a PAD file.
 PadImport ReadPadImport(std::string_view bytes);
 bool HasUnstorable(const PadImport& import);
-// The filled fields whose text differs from `current`.
-std::vector<Field> ChangedFields(const PadImport& import, const FieldTexts& current);
+// The problems for which the import is refused (NotCut, ControlCharacter), in the file's order.
+std::vector<PadProblem> Refusals(const PadImport& import);
+// The program and company fields whose text differs between the two.
+std::vector<Field> ChangedFields(const FieldTexts& before, const FieldTexts& after);
+
+// Where the window's import starts: the saved version the file names, as the command line's
+// import does, or when there is none (or it is in the old format) the blank form, every
+// program field at its initial text. Nothing of the version the window had loaded stays.
+struct ImportStart {
+    store::ProgramRecord record;
+    FieldTexts texts;  // the program fields
+};
+ImportStart ImportStartOf(const store::Folder& folder, const PadImport& import);
 
 // The PAD document of the program and company fields, written into a copy of `kept` (the
 // version's kept document) or, when there is none, as a fresh PAD 3.11 document that fills
-// the author's name and e-mails from the contact.
+// the author's name and e-mails from the contact. Into a kept document it writes only what
+// the author changed since the import: a field whose text is still what an import of `kept`
+// gives it (cut to the record, "?" for a character Windows-1252 lacks) leaves the document's
+// own value, whole. A field that holds its initial text counts as empty and leaves the
+// element as the document has it (empty in a fresh document); an empty field adds no element
+// the document lacks. Throws pad::PadError for a control character XML cannot hold.
 std::string ExportPad(const FieldTexts& texts, std::string_view kept);
 
 struct PadFinding {
@@ -57,7 +85,9 @@ struct PadFinding {
     std::optional<Field> field;  // the field the value comes from; none for a kept element
     bool operator==(const PadFinding&) const = default;
 };
-// The findings of the rule check on what ExportPad would write.
+// The findings of the rule check on what ExportPad would write, a control character in a
+// field as an error of its own (ExportPad refuses it), and a warning "still holds its initial
+// text" for each field that does.
 std::vector<PadFinding> CheckPadExport(const FieldTexts& texts, std::string_view kept,
                                        pad::PadVersion version);
 // The findings of the rule check on a PAD file as it stands.

@@ -44,6 +44,7 @@ void WindowController::LoadSelectedProgram() {
         CurrentProgram = ProgramTextOf(CurrentRecord);
         // A PAD file imported into the fields the load replaced is not this version's.
         ImportedPad.clear();
+        ImportedRecord.reset();
         ShowCaption();
     });
 }
@@ -78,7 +79,8 @@ bool WindowController::WriteProgram(bool confirmOverwrite) {
                 std::vector<store::FileReplacement> alongside;
                 if (!ImportedPad.empty()) alongside.push_back(KeptPadFile(file, ImportedPad));
                 CurrentRecord =
-                    app::SaveProgram(folder_, CurrentRecord, texts, std::move(alongside));
+                    app::SaveProgram(folder_, ImportedRecord.value_or(CurrentRecord), texts,
+                                     std::move(alongside));
             }
         }
         if (refusal) {
@@ -86,6 +88,7 @@ bool WindowController::WriteProgram(bool confirmOverwrite) {
             return;
         }
         ImportedPad.clear();
+        ImportedRecord.reset();
         written = true;
         RefreshProgramFiles();
     });

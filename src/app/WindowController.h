@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,11 @@ class WindowController {
     std::string EditedSiteTech;  // address of the site open in the site box
     std::string EditedSiteNick;  // its name, as the box was opened (empty for a new site)
     bool NotesOpen = false;      // the text pane holds the notes, as opened
-    // An imported PAD file's bytes, kept beside the program when it is next saved.
+    // An imported PAD file's bytes, kept beside the program when it is next saved, and the
+    // record that save starts from (the saved version the file names, or a blank one), so that
+    // nothing of the version loaded before, its status say, goes into it.
     std::string ImportedPad;
+    std::optional<store::ProgramRecord> ImportedRecord;
     // How long a command that writes waits for another writer (the command line, another
     // window) to let go of the folder before it gives up and changes nothing.
     std::chrono::milliseconds LockWait = store::kLockWait;

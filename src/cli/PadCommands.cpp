@@ -9,6 +9,7 @@
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
 #include "store/Company.h"
+#include "store/Cp1252.h"
 #include "store/FixedText.h"
 #include "store/FolderLock.h"
 
@@ -23,9 +24,34 @@ std::string KeyOf(app::Field field) {
     return key.empty() ? std::string(app::FieldName(field)) : std::string(key);
 }
 
+// A field's key, with "company " before a company field's, as `company` and the import
+// report name them: "name" alone would be the program's.
+std::string SubjectKeyOf(app::Field field) {
+    const bool company = app::FieldRowOf(field).in == app::Container::CompanyBox;
+    return (company ? "company " : "") + KeyOf(field);
+}
+
+// Text from a PAD file as a terminal may show it: a control character, which the file may
+// hold and the check names, is shown as "?".
+std::string Printable(std::string_view utf8) {
+    std::string shown;
+    shown.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t start = at;
+        char32_t code = 0;
+        if (!store::NextCodePoint(utf8, at, code)) ++at;
+        if (pad::IsControlCharacter(code)) {
+            shown += '?';
+        } else {
+            shown.append(utf8.substr(start, at - start));
+        }
+    }
+    return shown;
+}
+
 // What a finding is about: the field's key, or the kept element's path.
 std::string Subject(const app::PadFinding& finding) {
-    return finding.field ? KeyOf(*finding.field) : finding.finding.path;
+    return finding.field ? SubjectKeyOf(*finding.field) : finding.finding.path;
 }
 
 std::string ReadNamedPadFile(const std::string& file) {
@@ -37,12 +63,30 @@ std::string ReadNamedPadFile(const std::string& file) {
     return app::ReadPadFile(path);
 }
 
+// The import of a PAD file, refused (exit 65) when it is not one, when its name or version is
+// longer than its field, or when an element holds a control character.
 app::PadImport ImportOf(const std::string& bytes, const std::string& file) {
+    app::PadImport import;
     try {
-        return app::ReadPadImport(bytes);
+        import = app::ReadPadImport(bytes);
     } catch (const pad::PadError& error) {
         throw CliError(ExitCode::Refused, file + ": " + error.what());
     }
+    std::string refused;
+    for (const app::PadProblem& problem : app::Refusals(import)) {
+        refused += "\n" + file + ": ";
+        if (problem.kind == app::PadProblemKind::NotCut) {
+            const std::string key = KeyOf(*problem.field);
+            refused += key + " \"" + Printable(pad::SingleLine(problem.value)) +
+                       "\" is longer than the " + key + " field's " +
+                       std::to_string(app::FieldLimit(*problem.field)) +
+                       " characters; a name or version is never cut";
+        } else {
+            refused += problem.path + ": holds " + pad::Describe(*problem.control);
+        }
+    }
+    if (!refused.empty()) throw CliError(ExitCode::Refused, refused.substr(1));
+    return import;
 }
 
 std::string Describe(const app::PadProblem& problem) {
@@ -51,11 +95,16 @@ std::string Describe(const app::PadProblem& problem) {
     switch (problem.kind) {
         case app::PadProblemKind::TooLong:
             return "too long: " + where + ": cut at " +
-                   std::to_string(app::FieldLimit(*problem.field)) + " characters";
+                   std::to_string(app::FieldLimit(*problem.field)) +
+                   " characters; the kept document keeps it whole for export";
         case app::PadProblemKind::Unstorable:
             return "not Windows-1252: " + where + ": " + problem.value;
         case app::PadProblemKind::NotMapped:
             return "kept in the document: " + where + ": " + pad::SingleLine(problem.value);
+        case app::PadProblemKind::NotCut:
+            return "too long: " + where + ": never cut";
+        case app::PadProblemKind::ControlCharacter:
+            return "control character: " + where + ": " + pad::Describe(*problem.control);
     }
     return where;
 }
@@ -65,10 +114,12 @@ void AddImport(CLI::App& pad, Context& context) {
         "import",
         "Reads a PAD file into the version it names (or NAME VERSION), creating it when missing, "
         "and keeps the file beside it as NAME_VERSION.pad.xml. Prints the fields that change "
-        "and what does not fit. --dry-run writes nothing. A character Windows-1252 cannot hold "
-        "is refused (exit 65) unless --replace-unstorable makes it \"?\". --company also saves "
-        "the file's company facts in company.dat. The report is printed before anything is "
-        "written, and the files change together or not at all.");
+        "and what does not fit: a longer text is cut for the record, while the kept file keeps "
+        "it whole. A name or version longer than its field, or a control character in any "
+        "element, is refused (exit 65). --dry-run writes nothing. A character Windows-1252 "
+        "cannot hold is refused (exit 65) unless --replace-unstorable makes it \"?\". "
+        "--company also saves the file's company facts in company.dat. The report is printed "
+        "before anything is written, and the files change together or not at all.");
     struct Arguments {
         std::string file, name, version;
         bool dryRun = false, company = false, replace = false;
@@ -170,8 +221,8 @@ void PrintFindings(const Context& context, std::ostream& to,
     }
     for (const app::PadFinding& f : findings) {
         to << (f.finding.severity == pad::Severity::Error ? "error" : "warning") << "\t"
-           << Subject(f) << "\t" << f.finding.problem << "\t" << pad::SingleLine(f.finding.value)
-           << "\n";
+           << Subject(f) << "\t" << f.finding.problem << "\t"
+           << Printable(pad::SingleLine(f.finding.value)) << "\n";
     }
 }
 
@@ -179,8 +230,10 @@ void AddExport(CLI::App& pad, Context& context) {
     auto* command = pad.add_subcommand(
         "export",
         "Writes the version's PAD 3.11 file from its saved fields and the company record, into "
-        "a copy of its kept document when it has one. Standard output unless -o. What the check "
-        "finds is told on standard error.");
+        "a copy of its kept document when it has one: only the fields changed since the import "
+        "are written into it, the rest stays as the document has it. A field that still holds "
+        "its initial text counts as empty. Standard output unless -o. What the check finds is "
+        "told on standard error.");
     struct Arguments {
         std::string name, version, output;
     };
@@ -196,8 +249,16 @@ void AddExport(CLI::App& pad, Context& context) {
         const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
         const app::FieldTexts texts = SavedTexts(folder, program);
         const std::string kept = app::ReadKeptPad(folder, program.file);
-        const std::string bytes = app::ExportPad(texts, kept);
-        PrintFindings(context, context.err, app::CheckPadFile(bytes, pad::PadVersion::V311));
+        std::string bytes;
+        try {
+            PrintFindings(context, context.err,
+                          app::CheckPadExport(texts, kept, pad::PadVersion::V311));
+            bytes = app::ExportPad(texts, kept);
+        } catch (const pad::PadError& error) {
+            throw CliError(ExitCode::Refused,
+                           ToUtf8(app::PadFileOf(program.file)) +
+                               ": the PAD file cannot be written: " + error.what());
+        }
         if (args->output.empty()) return context.Print(bytes);
         store::ReplaceOutsideFile(PathOfArgument(args->output), bytes);
     });
@@ -239,8 +300,13 @@ void AddCheck(CLI::App& pad, Context& context) {
             }
             const store::Folder folder = context.Folder();
             const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
-            findings = app::CheckPadExport(SavedTexts(folder, program),
-                                           app::ReadKeptPad(folder, program.file), version);
+            try {
+                findings = app::CheckPadExport(SavedTexts(folder, program),
+                                               app::ReadKeptPad(folder, program.file), version);
+            } catch (const pad::PadError& error) {
+                throw CliError(ExitCode::Refused,
+                               ToUtf8(app::PadFileOf(program.file)) + ": " + error.what());
+            }
         }
         PrintFindings(context, context.out, findings);
         if (app::HasErrors(findings)) throw CliError(ExitCode::Findings, "");

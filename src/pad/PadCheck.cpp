@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -639,6 +640,10 @@ class Checker {
     void Check(const rules::Element& element, std::string_view path, const std::string* found,
                bool advise) {
         const std::string_view value = found ? Trimmed(*found) : std::string_view();
+        if (found) {
+            checked_.insert(path);
+            if (CheckControl(path, value)) return;
+        }
         std::string problem;
         if (value.empty()) {
             const bool acceptsEmpty =
@@ -684,9 +689,25 @@ class Checker {
         }
     }
 
+    // A control character breaks every element's rule, also of an element with no rule of its
+    // own (an extension's, say): each value the rules did not look at is checked for them.
+    void CheckTheRest() {
+        for (const auto& [path, text] : values_) {
+            if (!checked_.contains(path)) CheckControl(path, Trimmed(text));
+        }
+    }
+
     std::vector<Finding> Take() { return std::move(findings_); }
 
   private:
+    // Adds the error for a control character of `value`; true when it has one.
+    bool CheckControl(std::string_view path, std::string_view value) {
+        const std::optional<ControlCharacter> control = FindControlCharacter(value);
+        if (!control) return false;
+        Add(path, Severity::Error, "holds " + Describe(*control), value);
+        return true;
+    }
+
     void Add(std::string_view path, Severity severity, std::string problem,
              std::string_view value) {
         findings_.push_back(
@@ -697,6 +718,7 @@ class Checker {
     Context context_;
     std::string key_;
     std::vector<Finding> findings_;
+    std::set<std::string_view> checked_;  // the paths whose values the rules looked at
 };
 
 bool Applies(rules::In in, PadVersion version) {
@@ -769,6 +791,7 @@ std::vector<Finding> CheckPad(const Values& values, PadVersion version) {
             checker.CheckOtherLanguages(located.otherDescriptions, english);
         }
     }
+    checker.CheckTheRest();
     return checker.Take();
 }
 

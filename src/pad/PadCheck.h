@@ -20,7 +20,8 @@ struct Finding {
 
 // Checks every element of `values` that has a rule in the given version of the format (length
 // in characters, not bytes; patterns; enumerated values; URL extensions; e-mail and phone
-// forms), and reports required elements that are missing or empty. Errors break the format's
+// forms), and reports required elements that are missing or empty, and a control character in
+// any element (see FindControlCharacter) as its one error. Errors break the format's
 // rules; warnings are valid but likely to trouble download sites (e.g. an http
 // address where sites now want https). Findings come in the order of the format's elements.
 std::vector<Finding> CheckPad(const Values& values, PadVersion version);

@@ -117,6 +117,85 @@ std::string Shown(std::string_view text, bool asciiOnly) {
     return shown;
 }
 
+// --- Control characters -------------------------------------------------------------------
+
+bool IsControl(char32_t c) {
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0x7F && c < 0xA0);
+}
+
+// What XML 1.0 cannot hold, raw or as a reference: the C0 controls but tab and line breaks.
+bool IsXmlForbidden(char32_t c) {
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+template <typename Wanted>
+std::optional<ControlCharacter> FindCharacter(std::string_view text, Wanted&& wanted) {
+    const std::string_view trimmed = Trim(text);
+    std::size_t position = 1;
+    for (std::size_t at = 0; at < trimmed.size(); ++position) {
+        char32_t code = 0;
+        if (!store::NextCodePoint(trimmed, at, code)) {
+            ++at;
+            continue;
+        }
+        if (wanted(code)) return ControlCharacter{code, position};
+    }
+    return std::nullopt;
+}
+
+std::string CodeName(char32_t code) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string name = "U+00";
+    name += kHex[(code >> 4) & 0xF];
+    name += kHex[code & 0xF];
+    return name;
+}
+
+// The first character of `value` that XML cannot hold, named ("U+0001"); empty for none.
+std::string ForbiddenIn(std::string_view value) {
+    const std::optional<ControlCharacter> found = FindCharacter(value, IsXmlForbidden);
+    return found ? CodeName(found->code) : std::string();
+}
+
+// Where the text holds a character reference to U+0000 (&#0;, &#x00; ...), which pugixml would
+// turn into the end of the value, silently; comments, CDATA sections and processing
+// instructions hold no references.
+std::optional<std::size_t> NulReference(std::string_view text) {
+    const auto skipTo = [&](std::size_t at, std::string_view end) {
+        const std::size_t found = text.find(end, at);
+        return found == std::string_view::npos ? text.size() : found + end.size();
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t next = text.find_first_of("<&", at);
+        if (next == std::string_view::npos) return std::nullopt;
+        const std::string_view rest = text.substr(next);
+        if (rest.starts_with("<!--")) {
+            at = skipTo(next + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            at = skipTo(next + 9, "]]>");
+        } else if (rest.starts_with("<?")) {
+            at = skipTo(next + 2, "?>");
+        } else if (rest.starts_with("&#")) {
+            const bool hex = rest.size() > 2 && (rest[2] == 'x' || rest[2] == 'X');
+            std::size_t digit = hex ? 3 : 2;
+            bool zero = true;
+            const std::size_t first = digit;
+            for (; digit < rest.size(); ++digit) {
+                const char c = rest[digit];
+                const bool isDigit = (c >= '0' && c <= '9') ||
+                                     (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+                if (!isDigit) break;
+                zero = zero && c == '0';
+            }
+            if (digit > first && digit < rest.size() && rest[digit] == ';' && zero) return next;
+            at = next + 2;
+        } else {
+            at = next + 1;
+        }
+    }
+    return std::nullopt;
+}
+
 // --- Encodings ----------------------------------------------------------------------------
 
 // The value of encoding="..." in the XML declaration that opens `bytes`, if it names one.
@@ -306,6 +385,35 @@ Loaded Load(std::string_view bytes, pugi::xml_document& doc) {
     const auto position = [&](pugi::xml_node node) {
         return At(text, static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0)));
     };
+    if (const std::optional<std::size_t> nul = NulReference(text)) {
+        Fail("not XML: a character reference to U+0000, which XML cannot hold, at " +
+             At(text, *nul));
+    }
+    // A value's control characters are the check's to name; anywhere else XML cannot hold them,
+    // and the document could not be written back.
+    const auto refuseForbidden = [&](std::string_view value, pugi::xml_node node,
+                                     std::string_view where) {
+        if (const std::string code = ForbiddenIn(value); !code.empty()) {
+            Fail("not XML: " + std::string(where) + " holds the control character " + code +
+                 ", which XML cannot hold, at " + position(node));
+        }
+    };
+    const auto refuseInMarkup = [&](pugi::xml_node node) {
+        if (node.type() == pugi::node_comment) refuseForbidden(node.value(), node, "a comment");
+        if (node.type() == pugi::node_pi) {
+            refuseForbidden(node.value(), node, "a processing instruction");
+        }
+    };
+    // The text of an element that holds elements is layout, not a value.
+    const auto refuseBetweenElements = [&](pugi::xml_node element) {
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+            if (IsText(child)) refuseForbidden(child.value(), child, "the text between elements");
+        }
+    };
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
+        if (node != root) refuseInMarkup(node);
+    }
+    refuseBetweenElements(root);
     // pugixml turns a character reference to a surrogate or beyond U+10FFFF into bytes that
     // are not UTF-8; such a value could be neither shown nor written back.
     // Only a character reference can bring in what is not UTF-8: without one, the text checked
@@ -324,16 +432,22 @@ Loaded Load(std::string_view bytes, pugi::xml_document& doc) {
                  " deep, at " + position(node));
         }
         if (node.type() == pugi::node_pcdata) checkReferences(node.value(), node);
+        refuseInMarkup(node);
         if (node.type() != pugi::node_element) return;
         for (const pugi::xml_attribute attribute : node.attributes()) {
             checkReferences(attribute.value(), node);
+            refuseForbidden(attribute.value(), node, "an attribute");
         }
         ends.resize(depth);
         path.resize(ends.back());
         if (!path.empty()) path += '/';
         path += node.name();
         ends.push_back(path.size());
-        if (!HasElementChild(node)) loaded.leaves.emplace(path, node);
+        if (HasElementChild(node)) {
+            refuseBetweenElements(node);
+        } else {
+            loaded.leaves.emplace(path, node);
+        }
     });
     return loaded;
 }
@@ -601,6 +715,19 @@ PadRead ReadPad(std::string_view bytes) {
     return read;
 }
 
+bool IsControlCharacter(char32_t code) {
+    return IsControl(code);
+}
+
+std::optional<ControlCharacter> FindControlCharacter(std::string_view text) {
+    return FindCharacter(text, IsControl);
+}
+
+std::string Describe(const ControlCharacter& control) {
+    return "the control character " + CodeName(control.code) + " at character " +
+           std::to_string(control.position);
+}
+
 std::string SingleLine(std::string_view text) {
     std::string line;
     bool space = false;
@@ -618,18 +745,36 @@ std::string SingleLine(std::string_view text) {
 
 std::string MultiLine(std::string_view text) {
     const std::string_view trimmed = Trim(text);
-    std::string lines;
-    lines.reserve(trimmed.size());
-    for (std::size_t i = 0; i < trimmed.size(); ++i) {
-        const char c = trimmed[i];
-        if (c == '\r' || c == '\n') {
-            lines += "\r\n";
-            if (c == '\r' && i + 1 < trimmed.size() && trimmed[i + 1] == '\n') ++i;
-        } else {
-            lines += c;
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(trimmed.find_first_of("\r\n", start), trimmed.size());
+        std::string_view line = trimmed.substr(start, end - start);
+        line = line.substr(0, line.find_last_not_of(" \t") + 1);
+        lines.push_back(line);
+        if (end == trimmed.size()) break;
+        start = end + (trimmed.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    const auto indentOf = [](std::string_view line) {
+        return std::min(line.find_first_not_of(" \t"), line.size());
+    };
+    // The first line's indentation is what stands before it on its own line in the file; a
+    // first line that shares its line with the start tag has none.
+    const std::string_view before = text.substr(0, text.find_first_not_of(kWhiteSpace));
+    std::size_t shared = 0;
+    if (const std::size_t lineBreak = before.find_last_of("\r\n");
+        lineBreak != std::string_view::npos && !trimmed.empty()) {
+        shared = before.size() - lineBreak - 1;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            if (!lines[i].empty()) shared = std::min(shared, indentOf(lines[i]));
         }
     }
-    return lines;
+    std::string joined;
+    joined.reserve(trimmed.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) joined += "\r\n";
+        joined += i == 0 ? lines[i] : lines[i].substr(std::min(shared, lines[i].size()));
+    }
+    return joined;
 }
 
 const std::vector<Path>& Pad311Paths() {
@@ -711,11 +856,14 @@ const std::vector<Path>& Pad311Paths() {
     return paths;
 }
 
-std::string WritePad(const Values& values, std::string_view kept, std::string_view editor) {
+namespace {
+
+// The document WritePad writes, built in `doc`; returns its line end.
+std::string Compose(const Values& values, std::string_view kept, std::string_view editor,
+                    pugi::xml_document& doc) {
     for (const auto& [path, text] : values) CheckWritable(path, text);
     CheckWritable(kEditorPath, editor);
 
-    pugi::xml_document doc;
     Values wanted = values;
     wanted.insert_or_assign(Path(kVersionPath), std::string(kWrittenVersion));
     wanted.insert_or_assign(Path(kEditorPath), std::string(editor));
@@ -745,7 +893,37 @@ std::string WritePad(const Values& values, std::string_view kept, std::string_vi
         return rankA && (!rankB || *rankA < *rankB);
     });
     for (const auto* entry : order) writer->Set(entry->first, entry->second);
+    return lineEnd;
+}
+
+// pugixml would write such a character as a reference like "&#01;", which no XML reader takes.
+void RefuseForbiddenValues(const pugi::xml_document& doc) {
+    const pugi::xml_node root = doc.document_element();
+    ForEachBelow(root, [&](pugi::xml_node node, std::size_t) {
+        if (node.type() != pugi::node_element || HasElementChild(node)) return;
+        const std::optional<ControlCharacter> found = FindCharacter(TextOf(node), IsXmlForbidden);
+        if (!found) return;
+        std::string path = node.name();
+        for (pugi::xml_node up = node.parent(); up && up != root; up = up.parent()) {
+            path = std::string(up.name()) + "/" + path;
+        }
+        Fail("the value of " + path + " holds " + Describe(*found) + ", which XML cannot hold");
+    });
+}
+
+}  // namespace
+
+std::string WritePad(const Values& values, std::string_view kept, std::string_view editor) {
+    pugi::xml_document doc;
+    const std::string lineEnd = Compose(values, kept, editor, doc);
+    RefuseForbiddenValues(doc);
     return Serialize(doc, lineEnd);
+}
+
+Values WrittenValues(const Values& values, std::string_view kept, std::string_view editor) {
+    pugi::xml_document doc;
+    const std::string lineEnd = Compose(values, kept, editor, doc);
+    return ReadPad(Serialize(doc, lineEnd)).values;
 }
 
 }  // namespace pregonix::pad

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,14 +39,34 @@ struct PadRead {
 // (and character references) is expanded, and nothing is fetched: a DOCTYPE is skipped, and an
 // entity it declares stays in the text as "&name;". Throws PadError for a file over
 // kMaxPadBytes, bytes that are not XML (with line and column), XML whose root is not
-// XML_DIZ_INFO, or an encoding it does not read.
+// XML_DIZ_INFO, or an encoding it does not read. A character XML cannot hold is not XML: a
+// reference to U+0000 anywhere, and any control character but in an element's value, where it
+// is kept for the check to name (see FindControlCharacter).
 PadRead ReadPad(std::string_view bytes);
+
+// A control character of a value: U+0000 to U+001F but tab, line feed and carriage return,
+// U+007F, or U+0080 to U+009F. Tab and line breaks are white space, which a value keeps where
+// its element allows them and which a single-line field holds as blanks.
+struct ControlCharacter {
+    char32_t code;
+    // Counted in characters from 1, in the value without the white space around it, as a
+    // value is shown and checked.
+    std::size_t position;
+    bool operator==(const ControlCharacter&) const = default;
+};
+bool IsControlCharacter(char32_t code);
+// The first control character of UTF-8 text; a malformed byte counts as one character.
+std::optional<ControlCharacter> FindControlCharacter(std::string_view text);
+// "the control character U+001B at character 12"
+std::string Describe(const ControlCharacter& control);
 
 // A value as a single-line field holds it: leading and trailing white space dropped, every run
 // of white space (line breaks included) one blank.
 std::string SingleLine(std::string_view text);
 // A value as a multi-line field holds it: leading and trailing white space dropped, every line
-// break (CR LF, CR or LF) a CR LF.
+// break (CR LF, CR or LF) a CR LF, the blanks and tabs that end a line dropped. A value that
+// starts on a line of its own (the layout of a file that puts values on indented lines) loses
+// the indentation all its lines share; an indent of its own, as in a list, stays.
 std::string MultiLine(std::string_view text);
 
 // The paths of a fresh PAD 3.11 file, in the format's order.
@@ -63,8 +85,14 @@ const std::vector<Path>& Pad311Paths();
 // Values are written as given: a line break stays the bytes it is (CR LF is not turned into
 // "&#13;"), which ReadPad gives back exactly and any other XML reader sees as a line break. The
 // kept document's DOCTYPE is dropped, and character references come out as the characters they
-// stand for. Throws PadError when `kept` cannot be read, or for a path that is not one of
-// element names or a value that is not UTF-8 or holds a NUL.
+// stand for. Throws PadError when `kept` cannot be read, for a path that is not one of element
+// names or a value that is not UTF-8, and for a value (given or kept) with a character XML
+// cannot hold, U+0000 to U+001F but tab and line breaks: it names the element and where.
 std::string WritePad(const Values& values, std::string_view kept, std::string_view editor);
+
+// The values of the document WritePad would write, as ReadPad reads them back, for the check to
+// look at before anything is written. A character XML cannot hold stays in its value here, so
+// that the check can name it; a NUL is refused as by WritePad.
+Values WrittenValues(const Values& values, std::string_view kept, std::string_view editor);
 
 }  // namespace pregonix::pad

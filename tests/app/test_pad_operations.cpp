@@ -2,6 +2,7 @@
 // and keeps, and the same through the window's commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "app/PadOperations.h"
 #include "app/ProgramOperations.h"
 #include "store/Cp1252.h"
+#include "store/FixedText.h"
 
 namespace pregonix::testing {
 namespace {
@@ -49,8 +51,11 @@ TEST(PadImport, AFullFileFillsEveryMappedFieldAsTheWindowStoresIt) {
     EXPECT_NE(import.texts[Field::app250].find("\x80"
                                                "22.95"),
               std::string::npos);
+    // PAD keeps the 450 description on one line, whatever the window's field allows; the
+    // import joins its lines as an export would.
     EXPECT_EQ(import.texts[Field::app450].substr(0, 73),
-              "Tidy Clocks puts the time of every city you care about on your desktop.\r\n");
+              "Tidy Clocks puts the time of every city you care about on your desktop. A");
+    EXPECT_NE(import.texts[Field::app2000].find("desktop.\r\n\r\n- Alarms"), std::string::npos);
     EXPECT_FALSE(app::HasUnstorable(import));
     // What Pregonix has no field for is kept, and said so.
     EXPECT_TRUE(
@@ -76,13 +81,14 @@ TEST(PadImport, WhatDoesNotFitIsCutOrReplacedAndSaidSo) {
     EXPECT_EQ(indented.texts[Field::appBytes], "266,752");
 }
 
-TEST(PadImport, ChangedFieldsAreThoseTheFileSetsDifferently) {
+TEST(PadImport, ChangedFieldsAreTheProgramAndCompanyFieldsThatDiffer) {
     const app::PadImport import = app::ReadPadImport(Fixture("full-3.11.xml"));
     app::FieldTexts current = import.texts;
-    EXPECT_TRUE(app::ChangedFields(import, current).empty());
+    EXPECT_TRUE(app::ChangedFields(import.texts, current).empty());
     current[Field::appCost] = "9.95";
     current[Field::CoName] = "Someone Else";
-    EXPECT_EQ(app::ChangedFields(import, current),
+    current[Field::Text1] = "the text pane is no field of a record";
+    EXPECT_EQ(app::ChangedFields(import.texts, current),
               (std::vector<Field>{Field::appCost, Field::CoName}));
 }
 
@@ -228,6 +234,121 @@ TEST_F(PadWindow, ExportAsksWhenTheCheckFindsErrorsAndWritesWhereChosen) {
     EXPECT_EQ(pad::ReadPad(outside.Read("widget.xml")).values.at("Program_Info/Program_Name"),
               "Widget");
     EXPECT_EQ(FailuresSince(), 0u);
+}
+
+// Another program's PAD file imported over a loaded version takes nothing of it: the fields
+// the file does not set start from the blank form, and the record from a blank one.
+TEST_F(PadWindow, ImportOverALoadedVersionStartsFromTheBlankForm) {
+    window.field(Field::appFileName) = "widget11.zip";
+    window.field(Field::appSysReq) = "Lots of RAM";
+    window.field(Field::appPAD_HTML) = "http://widget.example/pad.html";
+    SaveAs("Widget", "1.1");
+    window.answers.push_back(app::Answer::Yes);
+    app.RetireProgram();
+    Load("Widget_1.1._PI");
+
+    window.chosenFiles.push_back(WriteOutside("brew.xml", Fixture("indented-windows-1252.xml")));
+    window.answers.push_back(app::Answer::Yes);  // Import
+    app.ImportPadFile();
+    EXPECT_EQ(window.field(Field::appName), "Brew Timer");
+    EXPECT_EQ(window.field(Field::appFileName), "file name");
+    EXPECT_EQ(window.field(Field::appSysReq), "8 MB RAM, Mouse");
+    EXPECT_EQ(window.field(Field::appPAD_HTML), "http://www (PAD html file)");
+    EXPECT_NE(window.lastMessage().text.find("File Name: file name"), std::string::npos)
+        << window.lastMessage().text;
+
+    window.answers.push_back(app::Answer::Yes);
+    app.SaveProgram();
+    const store::ProgramRecord saved = app::LoadProgram(folder.path(), "Brew Timer_1.0._PI").record;
+    EXPECT_EQ(saved.status, app::kActive) << "Widget 1.1 is retired, Brew Timer is not";
+    EXPECT_EQ(store::ShownText(saved, store::RecordText::fileName), "file name");
+
+    // The initial text is no fact: the export leaves the file as it was, without a file name.
+    const fs::path target = outside.path() / "brew-out.xml";
+    window.answers.push_back(app::Answer::Yes);  // export in spite of the check's errors
+    window.chosenFiles.push_back(target);
+    app.ExportPadFile();
+    const pad::Values values = pad::ReadPad(outside.Read("brew-out.xml")).values;
+    EXPECT_FALSE(values.contains("Program_Info/File_Info/Filename_Versioned"));
+    EXPECT_FALSE(values.contains("Program_Info/Program_System_Requirements"));
+    EXPECT_EQ(FailuresSince(), 0u);
+}
+
+// The file's version is saved already: the import starts from its saved fields, as the command
+// line's does, so that what the file lacks (the PAD html address) is not lost.
+TEST_F(PadWindow, ImportOfASavedVersionStartsFromItsSavedFields) {
+    window.field(Field::appPAD_HTML) = "http://cafebits.example/pad.html";
+    window.field(Field::appSysReq) = "Any PC";
+    SaveAs("Brew Timer", "1.0");
+    window.fields = app::InitialFieldTexts();
+    SaveAs("Widget", "1.1");
+    Load("Widget_1.1._PI");
+
+    window.chosenFiles.push_back(WriteOutside("brew.xml", Fixture("indented-windows-1252.xml")));
+    window.answers.push_back(app::Answer::Yes);
+    app.ImportPadFile();
+    EXPECT_EQ(window.field(Field::appName), "Brew Timer");
+    EXPECT_EQ(window.field(Field::appPAD_HTML), "http://cafebits.example/pad.html");
+    EXPECT_EQ(window.field(Field::appSysReq), "Any PC");
+}
+
+// Cut, a name or version would name another version; a control character could not be
+// exported. Either refuses the whole file with a message, and the window keeps its fields.
+TEST_F(PadWindow, ALongVersionOrAControlCharacterRefusesTheImport) {
+    std::string longVersion = Fixture("full-3.11.xml");
+    longVersion.replace(longVersion.find("3.2.1"), 5, "2.0.0-beta.10");
+    std::string control = Fixture("full-3.11.xml");
+    control.replace(control.find("World clocks"), 5, "World&#x1b;");
+    const std::pair<std::string, std::string> cases[] = {
+        {longVersion, "Version \"2.0.0-beta.10\" is longer than the Version field's 12 characters"},
+        {control,
+         "Program_Descriptions/English/Char_Desc_45 holds the control character U+001B at "
+         "character 6"}};
+    const app::FieldTexts before = window.fields;
+    for (const auto& [bytes, words] : cases) {
+        window.messages.clear();
+        window.chosenFiles.push_back(WriteOutside("refused.xml", bytes));
+        app.ImportPadFile();
+        ASSERT_EQ(window.messages.size(), 1u) << words;
+        EXPECT_EQ(window.lastMessage().icon, app::Icon::Critical);
+        EXPECT_NE(window.lastMessage().text.find(words), std::string::npos)
+            << window.lastMessage().text;
+        EXPECT_EQ(window.fields, before);
+        EXPECT_TRUE(app.ImportedPad.empty());
+    }
+}
+
+// A new form's initial texts are no facts: the export writes none of them, and the check says
+// which fields still hold theirs.
+TEST_F(PadWindow, AFreshFormExportsNoInitialTextAndTheCheckNamesEachField) {
+    TypeProgram("Widget", "1.2");
+    app.CheckPadFile();
+    ASSERT_EQ(window.findingsShown.size(), 1u);
+    const std::vector<app::FindingRow>& rows = window.findingsShown.front();
+    for (const app::FindingRow& wanted :
+         {app::FindingRow{"(warning) File Name", "still holds its initial text", "file name"},
+          app::FindingRow{"(warning) 250 Byte Description", "still holds its initial text",
+                          "250 byte description"},
+          app::FindingRow{"(warning) Date", "still holds its initial text", "release"},
+          app::FindingRow{"(warning) Name", "still holds its initial text", "Text2"},
+          app::FindingRow{"(warning) Contact", "still holds its initial text", "Text8"}}) {
+        EXPECT_NE(std::find(rows.begin(), rows.end(), wanted), rows.end()) << wanted.field;
+    }
+
+    const fs::path target = outside.path() / "widget.xml";
+    window.answers.push_back(app::Answer::Yes);
+    window.chosenFiles.push_back(target);
+    app.ExportPadFile();
+    const pad::Values values = pad::ReadPad(outside.Read("widget.xml")).values;
+    for (const auto& [path, value] : values) {
+        for (const app::FieldRow& row : app::FieldRows()) {
+            if (!pad::SingleLine(row.initial).empty()) {
+                EXPECT_NE(pad::SingleLine(value), pad::SingleLine(row.initial)) << path;
+            }
+        }
+    }
+    EXPECT_EQ(values.at("Program_Info/Program_Name"), "Widget");
+    EXPECT_EQ(values.at("Company_Info/Company_Name"), "");
 }
 
 TEST_F(PadWindow, SizesComeFromTheChosenReleaseFile) {

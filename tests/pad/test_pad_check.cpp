@@ -514,6 +514,20 @@ INSTANTIATE_TEST_SUITE_P(
               "Weltuhren\nund Wecker", "holds a line break")),
     [](const auto& info) { return info.param.name; });
 
+// A control character is its element's one error, whatever else the element's rule allows.
+INSTANTIATE_TEST_SUITE_P(
+    ControlCharacters, PadCheckValue,
+    testing::Values(Fails("Desc45_Escape", V::V311, kDesc45, "Red \x1b[31malert",
+                          "holds the control character U+001B at character 5"),
+                    Fails("Desc2000_BellAfterATab", V::V311, kDesc2000, "Ring\tring\x07",
+                          "holds the control character U+0007 at character 10"),
+                    Passes("Desc2000_TabAndLines", V::V311, kDesc2000, "Ring\tring\r\nring"),
+                    Fails("Address_Delete", V::V311, kAddress, "12 Main St\x7F",
+                          "holds the control character U+007F at character 11"),
+                    Fails("Name_NextLine", V::V40, kName, "Acme\xC2\x85Tools",
+                          "holds the control character U+0085 at character 5")),
+    [](const auto& info) { return info.param.name; });
+
 TEST(PadCheck, CompleteDocumentsHaveNoFindings) {
     EXPECT_EQ(Describe(CheckPad(Valid311(), V::V311)), "");
     EXPECT_EQ(Describe(CheckPad(Valid40(), V::V40)), "");
@@ -529,6 +543,24 @@ TEST(PadCheck, IndentedValuesAreCheckedWithoutTheirIndentation) {
     const std::vector<Finding> findings = CheckPad(values, V::V311);
     ASSERT_EQ(findings.size(), 1u) << Describe(findings);
     EXPECT_EQ(findings[0].value, "shareware");
+}
+
+// Elements without a rule of their own (an extension's, a block the table does not know) are
+// checked for control characters too: export would refuse them.
+TEST(PadCheck, AControlCharacterInAnyElementIsAnError) {
+    Values values = Valid311();
+    values["Northwind_Extension/Northwind_Build"] =
+        "88\x01"
+        "41";
+    values["Program_Descriptions/French/Char_Desc_Other"] = "\x1b";
+    const std::vector<Finding> expected = {
+        {"Northwind_Extension/Northwind_Build", Severity::Error,
+         "holds the control character U+0001 at character 3",
+         "88\x01"
+         "41"},
+        {"Program_Descriptions/French/Char_Desc_Other", Severity::Error,
+         "holds the control character U+001B at character 1", "\x1b"}};
+    EXPECT_EQ(CheckPad(values, V::V311), expected);
 }
 
 TEST(PadCheck, MissingProgramTypeIsTheOnlyError) {

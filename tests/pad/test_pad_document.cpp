@@ -61,6 +61,15 @@ std::string ErrorOf(std::string_view bytes) {
     return "(read without an error)";
 }
 
+std::string ErrorOfWrite(const Values& values, std::string_view kept) {
+    try {
+        WritePad(values, kept, "E");
+    } catch (const PadError& error) {
+        return error.what();
+    }
+    return "(written without an error)";
+}
+
 // The leaf paths of a document in its order, read with pugixml alone.
 std::vector<Path> LeafOrder(const std::string& bytes) {
     pugi::xml_document doc;
@@ -167,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         SampleValue{"Cp1252BrokenSingleLine", "indented-windows-1252.xml",
                     "Program_Descriptions/English/Char_Desc_45",
                     "\r\n          Times your coffee\r\n          to the second\r\n      ",
-                    "Times your coffee to the second",
-                    "Times your coffee\r\n          to the second"},
+                    "Times your coffee to the second", "Times your coffee\r\nto the second"},
         SampleValue{"Cp1252DashesAndQuotes", "indented-windows-1252.xml",
                     "Program_Descriptions/English/Char_Desc_250",
                     "Brew Timer rings when your coffee is ready.\r\nIt knows espresso, filter and "
@@ -369,8 +377,39 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"ReferenceBeyondUnicode",
                     "<XML_DIZ_INFO><A b=\"&#x110000;\">x</A></XML_DIZ_INFO>", "",
                     "not XML: a character reference that names no character", false},
-        RefusedFile{"NestedTooDeep", Nested(65), "", "its elements nest more than 64 deep", false}),
+        RefusedFile{"NestedTooDeep", Nested(65), "", "its elements nest more than 64 deep", false},
+        // pugixml would end the value at the NUL: "&#0;x" would read as an empty value.
+        RefusedFile{"ReferenceToNul", "<XML_DIZ_INFO>\n<A>&#0;x</A></XML_DIZ_INFO>", "",
+                    "not XML: a character reference to U+0000, which XML cannot hold, at line 2, "
+                    "column 4"},
+        RefusedFile{"HexReferenceToNul", "<XML_DIZ_INFO><A b=\"&#x000;\">x</A></XML_DIZ_INFO>", "",
+                    "a character reference to U+0000", false},
+        // Outside a value a control character could not be written back.
+        RefusedFile{"ControlInAComment", "<XML_DIZ_INFO><!-- a\x01 --><A>x</A></XML_DIZ_INFO>", "",
+                    "not XML: a comment holds the control character U+0001, which XML cannot "
+                    "hold, at line 1, column 19"},
+        RefusedFile{"ControlInAnAttribute", "<XML_DIZ_INFO><A b=\"&#x1b;\">x</A></XML_DIZ_INFO>",
+                    "", "not XML: an attribute holds the control character U+001B", false}),
     RowName<RefusedFile>);
+
+// A value's control characters are read, for the check to name them; "&#0;" in CDATA or a
+// comment is text, not a reference.
+TEST(ReadPad, KeepsAValuesControlCharactersAndReadsNulReferencesOutsideMarkupAsText) {
+    const PadRead read = ReadPad(
+        "<XML_DIZ_INFO><A>a&#x1b;[31m\x01</A><B><![CDATA[&#0;]]></B><!-- &#0; --></XML_DIZ_INFO>");
+    EXPECT_EQ(read.values.at("A"), "a\x1b[31m\x01");
+    EXPECT_EQ(read.values.at("B"), "&#0;");
+}
+
+TEST(FindControlCharacter, NamesTheFirstAndItsPlaceInTheTrimmedValue) {
+    EXPECT_EQ(FindControlCharacter("\r\n  ab\x1b"
+                                   "c\x01"),
+              (ControlCharacter{0x1B, 3}));
+    EXPECT_EQ(FindControlCharacter("\xC3\xA9\xC2\x85"), (ControlCharacter{0x85, 2}));
+    EXPECT_EQ(FindControlCharacter("a\x7F"), (ControlCharacter{0x7F, 2}));
+    EXPECT_EQ(FindControlCharacter("tab\tand\r\nlines"), std::nullopt);
+    EXPECT_EQ(Describe({0x1B, 3}), "the control character U+001B at character 3");
+}
 
 TEST(ReadPad, ReadsTheDeepestNestingAllowed) {
     EXPECT_EQ(ReadPad(Nested(64)).values.size(), 1u);
@@ -401,7 +440,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Lines{"CrBeforeCrLfIsTwoBreaks", "a\r\r\nb", "a b", "a\r\n\r\nb"},
                     Lines{"IndentedLinesKeepTheirIndent", "a\n  b", "a b", "a\r\n  b"},
                     Lines{"OtherCharactersUntouched", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0",
-                          "\xC2\xA0x\xC2\xA0"}),
+                          "\xC2\xA0x\xC2\xA0"},
+                    Lines{"BlanksEndingALineDropped", "a  \t\nb \r\nc", "a b c", "a\r\nb\r\nc"},
+                    // A value on indented lines of its own: the layout's indent goes, a list's
+                    // own stays.
+                    Lines{"OwnLinesLoseTheIndentTheyShare", "\n    a\n      - b\n\n    c\n  ",
+                          "a - b c", "a\r\n  - b\r\n\r\nc"},
+                    Lines{"TabIndentShared", "\r\n\t\ta\r\n\t\t\tb\r\n\t", "a b", "a\r\n\tb"}),
     RowName<Lines>);
 
 // --- The 3.11 order -------------------------------------------------------------------------
@@ -680,6 +725,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "  </MASTER_PAD_VERSION_INFO>\n"
                   "  <Web_Info></Web_Info>\n</XML_DIZ_INFO>\n"}),
     RowName<Insertion>);
+
+// pugixml would write a control character as a reference such as "&#01;", which no XML reader
+// takes: the writer refuses it, given or kept, naming the element and where it is.
+TEST(WritePad, RefusesAControlCharacterXmlCannotHold) {
+    EXPECT_EQ(ErrorOfWrite({{"Program_Info/Program_Name",
+                             "a\x01"
+                             "b"}},
+                           ""),
+              "the value of Program_Info/Program_Name holds the control character U+0001 at "
+              "character 2, which XML cannot hold");
+    const std::string kept =
+        "<XML_DIZ_INFO><Northwind><Build>  88&#x1b;41</Build></Northwind></XML_DIZ_INFO>";
+    EXPECT_EQ(ErrorOfWrite({}, kept),
+              "the value of Northwind/Build holds the control character U+001B at character 3, "
+              "which XML cannot hold");
+    // What a check is to look at keeps it; a control character XML can hold is written.
+    EXPECT_EQ(WrittenValues({}, kept, "E").at("Northwind/Build"),
+              "  88\x1b"
+              "41");
+    EXPECT_EQ(ReadPad(WritePad({{"Program_Info/Program_Name", "a\x7F\xC2\x85"}}, "", "E"))
+                  .values.at("Program_Info/Program_Name"),
+              "a\x7F\xC2\x85");
+}
 
 TEST(WritePad, RefusesWhatItCannotWrite) {
     EXPECT_THROW(WritePad({}, Fixture("not-pad.xml"), "E"), PadError);
