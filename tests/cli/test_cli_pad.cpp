@@ -401,8 +401,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CliPad, AReferenceToNulIsNotXmlNotAnEmptyField) {
-    const std::string file =
-        PlaceBytes("nul.xml", WithElement(Fixture("full-3.11.xml"), "Char_Desc_45", "&#0;x"));
+    const std::string file = PlaceBytes(
+        "zero-reference.xml", WithElement(Fixture("full-3.11.xml"), "Char_Desc_45", "&#0;x"));
     const CliResult imported = Run({"pad", "import", file});
     EXPECT_EQ(imported.code, 65);
     EXPECT_NE(imported.err.find("a character reference to U+0000"), std::string::npos)
