@@ -249,16 +249,22 @@ void AddExport(CLI::App& pad, Context& context) {
         const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
         const app::FieldTexts texts = SavedTexts(folder, program);
         const std::string kept = app::ReadKeptPad(folder, program.file);
-        std::string bytes;
-        try {
+        // A field no PAD file can hold at all (a damaged company.dat's NUL) is refused alone;
+        // one the writer refuses is said with the findings that explain it.
+        const auto findings = [&] {
             PrintFindings(context, context.err,
                           app::CheckPadExport(texts, kept, pad::PadVersion::V311));
+        };
+        std::string bytes;
+        try {
             bytes = app::ExportPad(texts, kept);
         } catch (const pad::PadError& error) {
+            findings();
             throw CliError(ExitCode::Refused,
                            ToUtf8(app::PadFileOf(program.file)) +
                                ": the PAD file cannot be written: " + error.what());
         }
+        findings();
         if (args->output.empty()) return context.Print(bytes);
         store::ReplaceOutsideFile(PathOfArgument(args->output), bytes);
     });

@@ -81,7 +81,12 @@ TEST_F(CliFailures, ANulInCompanyDatIsNamedWithExitCode65) {
     folder.Write("company.dat", std::string("Acme\0Soft\r\n", 11));
     ExpectRefused({"pad", "export", "Widget", "1.2"}, 65,
                   "pregonix-cli: company.dat: Name holds a NUL character");
-    ExpectRefused({"pad", "check", "Widget", "1.2"}, 65, "company.dat: Name holds a NUL");
+    // The check reports what it finds instead: the NUL is one of its errors.
+    const CliResult checked = Run({"pad", "check", "Widget", "1.2"});
+    EXPECT_EQ(checked.code, 1) << checked.err;
+    EXPECT_NE(checked.out.find("company name\tholds the control character U+0000"),
+              std::string::npos)
+        << checked.out;
 }
 
 TEST_F(CliFailures, MemoryRunningOutIsAnInternalErrorWithExitCode70) {
