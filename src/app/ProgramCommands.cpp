@@ -78,9 +78,8 @@ bool WindowController::WriteProgram(bool confirmOverwrite) {
                 // An imported document is kept with the record, in the same change.
                 std::vector<store::FileReplacement> alongside;
                 if (!ImportedPad.empty()) alongside.push_back(KeptPadFile(file, ImportedPad));
-                CurrentRecord =
-                    app::SaveProgram(folder_, ImportedRecord.value_or(CurrentRecord), texts,
-                                     std::move(alongside));
+                CurrentRecord = app::SaveProgram(folder_, ImportedRecord.value_or(CurrentRecord),
+                                                 texts, std::move(alongside));
             }
         }
         if (refusal) {
