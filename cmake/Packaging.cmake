@@ -60,6 +60,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CPACK_PACKAGE_HOMEPAGE_URL}")
 # dpkg-shlibdeps names the libraries the two programs really link, Qt's among them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The completion script is installed either way; it takes effect where bash-completion is.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
 set(CPACK_RPM_PACKAGE_LICENSE "MIT")
 
 include(CPack)

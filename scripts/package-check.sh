@@ -28,7 +28,8 @@ fail() {
 }
 
 echo "== $deb"
-dpkg-deb -f "$deb" Package Version Depends
+dpkg-deb -f "$deb" Package Version Depends Suggests
+[ "$(dpkg-deb -f "$deb" Suggests)" = "bash-completion" ] || fail "the package does not suggest bash-completion"
 contents="$(dpkg-deb -c "$deb")"
 echo "$contents"
 version="$(dpkg-deb -f "$deb" Version)"

@@ -99,6 +99,9 @@ struct MenuEntry {
     Command run = nullptr;
     PaneModes disabledBy = {};   // titles only: the pane modes that disable it while shown
     bool followsStatus = false;  // enabled only while the loaded program is active
+    // A key that runs the item from anywhere in the window, in Qt's portable form ("Ctrl+S");
+    // the menu shows it beside the caption.
+    std::string_view shortcut = {};
 };
 
 // The rows, indexed by Menu.

@@ -34,6 +34,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "ui/Contrast.h"
+#include "ui/DesktopIdentity.h"
 #include "ui/Fields.h"
 #include "ui/HelpWindow.h"
 #include "ui/LineListModel.h"
@@ -153,6 +155,7 @@ QtMainWindow::QtMainWindow(store::Folder folder) : controller_(*this, std::move(
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(kCaption);
+    setWindowIcon(WindowIcon());
     setFont(FitFormFont(font()));
 
     BuildMenus();
@@ -161,6 +164,14 @@ QtMainWindow::QtMainWindow(store::Folder folder) : controller_(*this, std::move(
     QAction* contents = MenuAction(Menu::mu_helpContents);
     contents->setShortcut(QKeySequence::HelpContents);
     contents->setShortcutContext(Qt::ApplicationShortcut);
+    // Ctrl+Q closes as the close button does, through the question about unsaved work; F5
+    // reads the folder's program files again, for files another program has added meanwhile.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setObjectName("QuitShortcut");
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
+    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refresh->setObjectName("RefreshShortcut");
+    connect(refresh, &QShortcut::activated, this, [this] { controller_.RefreshProgramFiles(); });
 
     // Created at the designed outer size; the client area is made tall enough to show the
     // lowest field whole, which the designed height alone would cut off.
@@ -215,6 +226,10 @@ void QtMainWindow::BuildMenus() {
                 break;
         }
         action->setObjectName(ToQString(entry.name));
+        if (!entry.shortcut.empty()) {
+            action->setShortcut(
+                QKeySequence(ToQString(entry.shortcut), QKeySequence::PortableText));
+        }
         if (entry.run != nullptr) {
             connect(action, &QAction::triggered, this,
                     [this, m = entry.menu] { controller_.RunMenuCommand(m); });
@@ -319,9 +334,7 @@ void QtMainWindow::BuildClientArea() {
     statFont.setPointSizeF(8.25);
     statFont.setBold(true);
     appStat_->setFont(statFont);
-    QPalette statColours = appStat_->palette();
-    statColours.setColor(QPalette::WindowText, Qt::red);
-    appStat_->setPalette(statColours);
+    ShowStatusInRed();
     appStat_->setGeometry(Pixels(kAppStat));
 
     auto* line = new QFrame(client);
@@ -430,6 +443,24 @@ void QtMainWindow::BuildClientArea() {
     siteBox_->hide();
 }
 
+void QtMainWindow::ShowStatusInRed() {
+    // Red says "look here"; on a dark or mid-tone theme it is lightened until it reads. 3:1 is
+    // the least contrast for a short bold label, which the designed red on the classic light
+    // grey has.
+    constexpr double kLeastContrast = 3.0;
+    QPalette colours = appStat_->palette();
+    const QColor background = palette().color(QPalette::Window);
+    colours.setColor(QPalette::WindowText, ReadableOn(Qt::red, background, kLeastContrast));
+    appStat_->setPalette(colours);
+}
+
+void QtMainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    const bool newPalette =
+        event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
+    if (newPalette && appStat_ != nullptr) ShowStatusInRed();
+}
+
 QWidget* QtMainWindow::FieldWidget(Field field) const {
     return Widgets(field).widget();
 }
@@ -532,6 +563,11 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
             });
             return true;
         }
+        // Escape puts the file list away again, as a double-click does, without loading.
+        if (key == Qt::Key_Escape && watched == file1_) {
+            controller_.HideProgramFiles();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -570,7 +606,10 @@ void QtMainWindow::SetBoxCaption(Pane box, const std::string& caption) {
 }
 
 void QtMainWindow::SetPaneVisible(Pane pane, bool visible) {
-    PaneWidget(pane)->setVisible(visible);
+    QWidget* widget = PaneWidget(pane);
+    widget->setVisible(visible);
+    // The file list is there to be chosen from: the arrows and Return work at once.
+    if (pane == Pane::File1 && visible) widget->setFocus(Qt::OtherFocusReason);
 }
 
 bool QtMainWindow::PaneVisible(Pane pane) const {
@@ -638,6 +677,10 @@ app::Answer QtMainWindow::ShowMessage(const app::Message& message) {
     box.setTextFormat(Qt::PlainText);
     if (message.buttons == app::Buttons::SaveDiscardCancel) {
         box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        // Access keys, so that the answer is one key press (Escape still cancels).
+        box.button(QMessageBox::Save)->setText("&Save");
+        box.button(QMessageBox::Discard)->setText("&Discard");
+        box.button(QMessageBox::Cancel)->setText("&Cancel");
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         box.exec();

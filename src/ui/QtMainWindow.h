@@ -88,6 +88,8 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
     // would be lost.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A new palette (a theme switched while running) chooses the status colour again.
+    void changeEvent(QEvent* event) override;
 
   private:
     struct FieldWidgets {
@@ -102,6 +104,7 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
     QWidget* MakeField(const app::FieldRow& fieldRow, QWidget* parent);
     QWidget* PaneWidget(app::Pane pane) const;
     void ShowRefusal(QWidget* field, const QString& why);
+    void ShowStatusInRed();
     const FieldWidgets& Widgets(app::Field field) const {
         return fields_[static_cast<std::size_t>(field)];
     }

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "app/StartOptions.h"
+#include "ui/DesktopIdentity.h"
 #include "ui/QtMainWindow.h"
 
 namespace {
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(start.folder, ignored);
     QApplication application(argc, argv);
     QApplication::setApplicationName("Pregonix");
+    QGuiApplication::setDesktopFileName(pregonix::ui::DesktopFileName());
     pregonix::ui::QtMainWindow window(start.folder);
     window.show();
     return QApplication::exec();

@@ -12,18 +12,26 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <QAbstractButton>
+#include <QListView>
+#include <QMessageBox>
+#include <QTimer>
+
 #include "TempFolder.h"
 #include "UiTestSupport.h"
 #include "app/Menus.h"
+#include "store/ProgramRecord.h"
 #include "ui/QtMainWindow.h"
 
 namespace pregonix {
 namespace {
 
 using app::Menu;
+using uitest::BoxAnswerer;
 using uitest::ChooseMenu;
 using uitest::EnsureApplication;
 using uitest::OpenMessageBoxes;
+using uitest::Type;
 using uitest::WaitUntil;
 
 Qt::Key KeyOf(char letter) {
@@ -137,6 +145,89 @@ TEST_F(Keyboard, EscapeClosesTheSiteBox) {
     EXPECT_TRUE(WaitUntil([&] { return !Pane(app::Pane::SiteBox)->isVisible(); }));
     // As its Close button does, the list it was opened from comes back.
     EXPECT_TRUE(Pane(app::Pane::List1)->isVisible());
+}
+
+QListView* FileList(const ui::QtMainWindow& window) {
+    return window.findChild<QListView*>("File1");
+}
+
+// A program file written as another program (or an earlier window) would, after start-up.
+void WriteProgramFile(const testing::TempFolder& folder, const std::string& name,
+                      const std::string& version) {
+    store::ProgramRecord record = store::EmptyProgramRecord();
+    store::StoreText(record, store::RecordText::name, name);
+    store::StoreText(record, store::RecordText::version, version);
+    folder.Write(name + "_" + version + "._PI", store::EncodeProgramRecord(record));
+}
+
+TEST_F(Keyboard, CtrlSSavesTheProgramAndTheMenuShowsIt) {
+    EXPECT_EQ(window.MenuAction(Menu::mu_savePI)->shortcut(), QKeySequence("Ctrl+S"));
+    Type(window.FieldWidget(app::Field::appName), "Widget");
+    Type(window.FieldWidget(app::Field::appVer), "1.2");
+    QTest::keyClick(window.FieldWidget(app::Field::appVer), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(WaitUntil([&] { return folder.Exists("Widget_1.2._PI"); }));
+}
+
+TEST_F(Keyboard, TheFileListTakesTheFocusArrowsLoadAndEscapeHidesIt) {
+    WriteProgramFile(folder, "Alpha", "1");
+    WriteProgramFile(folder, "Beta", "2");
+    QTest::keyClick(&window, Qt::Key_F5);
+    ChooseMenu(window, "mu_retrievePI");
+    QListView* files = FileList(window);
+    ASSERT_TRUE(WaitUntil([&] { return files->isVisible() && files->hasFocus(); }));
+    QTest::keyClick(files, Qt::Key_Down);
+    QTest::keyClick(files, Qt::Key_Down);
+    EXPECT_TRUE(WaitUntil([&] { return window.FieldText(app::Field::appName) == "Beta"; }));
+    QTest::keyClick(files, Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([&] { return !files->isVisible(); }));
+    EXPECT_EQ(window.FieldText(app::Field::appName), "Beta");
+}
+
+TEST_F(Keyboard, F5ReadsTheFolderAgain) {
+    ChooseMenu(window, "mu_retrievePI");
+    QListView* files = FileList(window);
+    ASSERT_TRUE(WaitUntil([&] { return files->isVisible(); }));
+    EXPECT_EQ(files->model()->rowCount(), 0);
+    WriteProgramFile(folder, "Gamma", "3");
+    QTest::keyClick(files, Qt::Key_F5);
+    ASSERT_TRUE(WaitUntil([&] { return files->model()->rowCount() == 1; }));
+    EXPECT_EQ(files->model()->index(0, 0).data().toString(), "Gamma_3._PI");
+}
+
+// Answers the next message box by its access key, as a keyboard user does.
+void PressInNextBox(Qt::Key key, QStringList* buttonTexts) {
+    QTimer::singleShot(50, [key, buttonTexts] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return PressInNextBox(key, buttonTexts);
+        for (QAbstractButton* button : box->buttons()) buttonTexts->push_back(button->text());
+        QTest::keyClick(box, key, Qt::AltModifier);
+    });
+}
+
+TEST_F(Keyboard, CtrlQAsksAboutUnsavedWorkAndItsButtonsHaveAccessKeys) {
+    Type(window.FieldWidget(app::Field::appName), "Widget");
+    QStringList buttons;
+    PressInNextBox(Qt::Key_C, &buttons);
+    QTest::keyClick(window.FieldWidget(app::Field::appName), Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return !buttons.isEmpty() && OpenMessageBoxes() == 0; }));
+    EXPECT_TRUE(buttons.contains("&Save"));
+    EXPECT_TRUE(buttons.contains("&Discard"));
+    EXPECT_TRUE(buttons.contains("&Cancel"));
+    EXPECT_TRUE(window.isVisible());  // Alt+C cancelled
+
+    buttons.clear();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    PressInNextBox(Qt::Key_D, &buttons);
+    QTest::keyClick(window.FieldWidget(app::Field::appName), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
+    EXPECT_FALSE(folder.Exists("Widget_._PI"));
+}
+
+TEST_F(Keyboard, TheWindowCarriesItsIcon) {
+    const QIcon icon = window.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_FALSE(icon.pixmap(QSize(48, 48)).isNull());
 }
 
 }  // namespace
