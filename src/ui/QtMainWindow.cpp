@@ -37,6 +37,7 @@
 #include "ui/Contrast.h"
 #include "ui/DesktopIdentity.h"
 #include "ui/Fields.h"
+#include "ui/FindingsDialog.h"
 #include "ui/HelpWindow.h"
 #include "ui/LineListModel.h"
 #include "ui/TextBridge.h"
@@ -741,39 +742,13 @@ std::optional<std::filesystem::path> QtMainWindow::ChooseFile(app::FileDialog ki
 
 std::optional<std::size_t> QtMainWindow::ShowFindings(const std::string& title,
                                                       const std::vector<app::FindingRow>& rows) {
-    QDialog dialog(this);
-    dialog.setObjectName("FindingsDialog");
-    dialog.setWindowTitle(ToQString(title));
-    auto* table = new QTableWidget(static_cast<int>(rows.size()), 3, &dialog);
-    table->setObjectName("Findings");
-    table->setHorizontalHeaderLabels({"Field", "Problem", "Value"});
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const int row = static_cast<int>(r);
-        table->setItem(row, 0, new QTableWidgetItem(ToQString(rows[r].field)));
-        table->setItem(row, 1, new QTableWidgetItem(ToQString(rows[r].problem)));
-        table->setItem(row, 2, new QTableWidgetItem(ToQString(rows[r].value)));
-    }
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->resizeColumnsToContents();
-    auto* close = new QPushButton("Close", &dialog);
-    close->setObjectName("FindingsClose");
-    connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
-    std::optional<std::size_t> chosen;
-    // A double-click on a finding goes to its field.
-    connect(table, &QTableWidget::cellDoubleClicked, &dialog, [&](int row, int) {
-        chosen = static_cast<std::size_t>(row);
-        dialog.accept();
-    });
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel("Double-click a finding to go to its field.", &dialog));
-    layout->addWidget(table);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    dialog.resize(640, 320);
+    FindingsDialog dialog(ToQString(title), "Double-click a finding to go to its field.", rows,
+                          QString(), this);
+    // The size the user last gave it, for as long as the window is open.
+    if (findingsSize_.isValid()) dialog.resize(findingsSize_);
     dialog.exec();
-    return chosen;
+    findingsSize_ = dialog.size();
+    return dialog.ChosenRow();
 }
 
 void QtMainWindow::FocusField(Field field) {

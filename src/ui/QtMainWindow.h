@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QSize>
 
 #include "app/WindowController.h"
 #include "app/WindowOps.h"
@@ -122,6 +123,7 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
     bool refillingFiles_ = false;
     bool pressingFile_ = false;   // a mouse press in the file list, which loads on its own
     HelpWindow* help_ = nullptr;  // made when the guide is first asked for
+    QSize findingsSize_;          // the findings dialog's, as the user left it
 };
 
 }  // namespace pregonix::ui
