@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pad/PadCheck.h"
-#include "pad/PadDocument.h"
+#include "formats/pad/PadCheck.h"
+#include "formats/pad/PadDocument.h"
 
 namespace {
 

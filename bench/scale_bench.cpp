@@ -9,11 +9,11 @@
 
 #include "AppWorld.h"
 #include "TempFolder.h"
-#include "app/WindowController.h"
 #include "store/FileIo.h"
 #include "store/History.h"
 #include "store/ProgramRecord.h"
 #include "store/SiteList.h"
+#include "window/WindowController.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <QStringListModel>
 
 #include "TempFolder.h"
-#include "app/ProgramOperations.h"
+#include "ops/ProgramOperations.h"
 #include "store/ProgramFiles.h"
 #include "ui/QtMainWindow.h"
 

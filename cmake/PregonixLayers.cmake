@@ -1,4 +1,4 @@
-# pregonix_layer(<target> <folder>)
+# pregonix_layer(<target> <folder>)   (folder: e.g. store, or formats/pad)
 # Makes src/<folder> the target's own include root, and the only one it passes on. The root is a
 # folder of the build tree holding nothing but a link named <folder> to src/<folder>, so
 # `#include "store/X.h"` keeps its spelling while a target sees the headers of its own layer and
@@ -15,7 +15,9 @@ function(pregonix_layer target folder)
         endif()
     endif()
     if(NOT IS_SYMLINK "${_link}")
-        file(MAKE_DIRECTORY "${_root}")
+        # A nested layer (formats/pad) links from a folder of the same nesting.
+        get_filename_component(_link_parent "${_link}" DIRECTORY)
+        file(MAKE_DIRECTORY "${_link_parent}")
         file(CREATE_LINK "${_source}" "${_link}" RESULT _result SYMBOLIC)
         if(NOT _result EQUAL 0)
             # Without links (Windows without the right to make them) every layer sees all of

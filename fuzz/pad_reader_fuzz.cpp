@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "FuzzInput.h"
-#include "pad/PadCheck.h"
-#include "pad/PadDocument.h"
+#include "formats/pad/PadCheck.h"
+#include "formats/pad/PadDocument.h"
 
 using namespace pregonix::pad;
 

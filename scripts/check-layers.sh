@@ -8,15 +8,18 @@ set -euo pipefail
 root="$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)"
 
 # The layers each layer may include, itself first. Only ui may include Qt.
+# A file format is a folder under formats/, a layer of its own. The command line stands beside the
+# window, never on it: both sit on the operations.
 declare -A may_use=(
     [store]="store"
     [compose]="compose"
-    [pad]="pad store"
-    [app]="app store compose pad"
-    [cli]="cli app store compose pad"
-    [ui]="ui app store compose pad"
+    [formats/pad]="formats/pad store"
+    [ops]="ops store compose formats/pad"
+    [window]="window ops store compose formats/pad"
+    [cli]="cli ops store compose formats/pad"
+    [ui]="ui window ops store compose formats/pad"
 )
-layers=(store compose pad app cli ui)
+layers=(store compose formats/pad ops window cli ui)
 
 is_layer() {
     local name="$1" layer
@@ -31,6 +34,19 @@ is_qt_header() {
     [[ "$1" =~ ^Q[A-Za-z] ]] || [[ "$1" =~ ^q[a-z0-9_]*\.h$ ]]
 }
 
+# The layer a path inside src/ falls in: its first folder, or its first two under formats/.
+layer_of() {
+    local path="$1" first rest
+    first="${path%%/*}"
+    [ "$first" = "$path" ] && return 0
+    if [ "$first" = formats ]; then
+        rest="${path#formats/}"
+        [ "${rest%%/*}" = "$rest" ] && return 0
+        first="formats/${rest%%/*}"
+    fi
+    if is_layer "$first"; then echo "$first"; fi
+}
+
 # The layer whose folder holds the included file, or nothing for headers outside src/.
 # A quoted include is first looked up beside the including file, as the compiler does, so a
 # neighbour's header or a "../app/X.h" counts for the folder it lands in.
@@ -39,13 +55,11 @@ included_layer() {
     dir="$(dirname "$file")"
     if [ "$delimiter" = '"' ] && { [ -e "$dir/$path" ] || [[ "$path" == *..* ]]; }; then
         resolved="$(realpath -m --relative-to="$root/src" "$dir/$path")"
-        first="${resolved%%/*}"
-        if [ "$first" != "$resolved" ] && is_layer "$first"; then echo "$first"; fi
+        layer_of "$resolved"
         return 0
     fi
     while [[ "$path" == ./* || "$path" == ../* ]]; do path="${path#*/}"; done
-    first="${path%%/*}"
-    if [ "$first" != "$path" ] && is_layer "$first"; then echo "$first"; fi
+    layer_of "$path"
 }
 
 include_line='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'

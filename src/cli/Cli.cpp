@@ -6,10 +6,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/Failures.h"
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
+#include "ops/Failures.h"
 
 namespace pregonix::cli {
 

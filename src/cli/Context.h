@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/Fields.h"
-#include "app/ProgramOperations.h"
-#include "app/SiteLists.h"
+#include "ops/Fields.h"
+#include "ops/ProgramOperations.h"
+#include "ops/SiteLists.h"
 #include "store/Date.h"
 #include "store/FileIo.h"
 

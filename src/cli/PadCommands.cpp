@@ -3,11 +3,11 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "app/CompanyOperations.h"
-#include "app/PadOperations.h"
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
+#include "ops/CompanyOperations.h"
+#include "ops/PadOperations.h"
 #include "store/Company.h"
 #include "store/Cp1252.h"
 #include "store/FixedText.h"

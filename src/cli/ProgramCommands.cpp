@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/PadOperations.h"
-#include "app/ProgramOperations.h"
-#include "app/ReleaseSizes.h"
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
+#include "ops/PadOperations.h"
+#include "ops/ProgramOperations.h"
+#include "ops/ReleaseSizes.h"
 #include "store/FolderLock.h"
 
 namespace pregonix::cli {

@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "app/HistoryOperations.h"
-#include "app/SiteOperations.h"
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
+#include "ops/HistoryOperations.h"
+#include "ops/SiteOperations.h"
 #include "store/FileError.h"
 #include "store/FixedText.h"
 #include "store/FolderLock.h"

@@ -4,13 +4,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "app/AnnouncementOperations.h"
-#include "app/CompanyOperations.h"
-#include "app/HistoryOperations.h"
-#include "app/NotesOperations.h"
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
+#include "ops/AnnouncementOperations.h"
+#include "ops/CompanyOperations.h"
+#include "ops/HistoryOperations.h"
+#include "ops/NotesOperations.h"
 #include "store/FileIo.h"
 #include "store/FolderLock.h"
 

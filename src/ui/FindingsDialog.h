@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "app/WindowOps.h"
+#include "window/WindowOps.h"
 
 class QTableWidget;
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/WindowController.h"
+#include "window/WindowController.h"
 
 namespace pregonix::ui {
 

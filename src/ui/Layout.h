@@ -4,9 +4,9 @@
 
 #include <QRect>
 
-#include "app/Fields.h"
-#include "app/Menus.h"
-#include "app/Rect.h"
+#include "ops/Fields.h"
+#include "ops/Rect.h"
+#include "window/Menus.h"
 
 namespace pregonix::ui {
 

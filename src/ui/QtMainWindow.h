@@ -7,10 +7,10 @@
 #include <QMainWindow>
 #include <QSize>
 
-#include "app/WindowController.h"
-#include "app/WindowOps.h"
 #include "store/FileIo.h"
 #include "ui/Layout.h"
+#include "window/WindowController.h"
+#include "window/WindowOps.h"
 
 class QAction;
 class QGroupBox;

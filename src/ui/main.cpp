@@ -9,9 +9,9 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
-#include "app/StartOptions.h"
 #include "ui/DesktopIdentity.h"
 #include "ui/QtMainWindow.h"
+#include "window/StartOptions.h"
 
 namespace {
 

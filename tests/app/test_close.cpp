@@ -10,9 +10,9 @@
 #include "AppTest.h"
 #include "AppWorld.h"
 #include "FaultInjection.h"
-#include "app/CompanyOperations.h"
-#include "app/SiteOperations.h"
-#include "app/WindowController.h"
+#include "ops/CompanyOperations.h"
+#include "ops/SiteOperations.h"
+#include "window/WindowController.h"
 
 namespace pregonix::testing {
 namespace {

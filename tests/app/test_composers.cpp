@@ -10,11 +10,11 @@
 #include "AppWorld.h"
 #include "FakeWindow.h"
 #include "TempFolder.h"
-#include "app/BuildSettings.h"
-#include "app/WindowController.h"
 #include "compose/Announcements.h"
+#include "ops/BuildSettings.h"
 #include "store/FileNames.h"
 #include "store/ProgramRecord.h"
+#include "window/WindowController.h"
 
 namespace pregonix::app {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "AppTest.h"
 #include "FaultInjection.h"
-#include "app/Failures.h"
-#include "pad/PadDocument.h"
+#include "formats/pad/PadDocument.h"
+#include "ops/Failures.h"
 #include "store/FileError.h"
 #include "store/FolderLock.h"
 

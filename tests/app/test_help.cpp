@@ -7,9 +7,9 @@
 #include "AppWorld.h"
 #include "FakeWindow.h"
 #include "TempFolder.h"
-#include "app/BuildSettings.h"
-#include "app/PaneModes.h"
-#include "app/WindowController.h"
+#include "ops/BuildSettings.h"
+#include "window/PaneModes.h"
+#include "window/WindowController.h"
 
 namespace pregonix::app {
 namespace {

@@ -11,8 +11,8 @@
 #include "FakeWindow.h"
 #include "FaultInjection.h"
 #include "TempFolder.h"
-#include "app/WindowController.h"
 #include "store/FaultSeam.h"
+#include "window/WindowController.h"
 
 namespace pregonix::app {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "app/AnnouncementOperations.h"
-#include "app/CompanyOperations.h"
-#include "app/HistoryOperations.h"
-#include "app/NotesOperations.h"
-#include "app/ProgramOperations.h"
-#include "app/SiteOperations.h"
+#include "ops/AnnouncementOperations.h"
+#include "ops/CompanyOperations.h"
+#include "ops/HistoryOperations.h"
+#include "ops/NotesOperations.h"
+#include "ops/ProgramOperations.h"
+#include "ops/SiteOperations.h"
 #include "store/FileError.h"
 #include "store/LegacyProgramRecord.h"
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "AppTest.h"
-#include "app/PadOperations.h"
-#include "app/ProgramOperations.h"
+#include "ops/PadOperations.h"
+#include "ops/ProgramOperations.h"
 #include "store/Cp1252.h"
 #include "store/FixedText.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "AppTest.h"
-#include "app/ReleaseSizes.h"
+#include "ops/ReleaseSizes.h"
 
 namespace pregonix::testing {
 namespace {

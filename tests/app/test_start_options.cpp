@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "app/StartOptions.h"
+#include "window/StartOptions.h"
 
 #ifdef _WIN32
 #include <aclapi.h>

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "AppTest.h"
-#include "app/PaneModes.h"
 #include "store/FixedText.h"
+#include "window/PaneModes.h"
 
 namespace pregonix::testing {
 namespace {

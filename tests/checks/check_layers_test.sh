@@ -11,7 +11,7 @@ failures=0
 # A tree where every layer includes only what it may, with one header per layer to include.
 clean_tree() {
     local tree="$1" layer
-    for layer in store compose pad app cli ui; do
+    for layer in store compose formats/pad ops window cli ui; do
         mkdir -p "$tree/src/$layer"
         echo '#pragma once' >"$tree/src/$layer/Header.h"
     done
@@ -20,12 +20,15 @@ clean_tree() {
     printf '#include "store/Header.h"\n#include "Queue.h"\n#include <string>\n' \
         >"$tree/src/store/Store.cpp"
     printf '#include "compose/Header.h"\n#include <vector>\n' >"$tree/src/compose/Compose.cpp"
-    printf '#include "pad/Header.h"\n#include "store/Header.h"\n' >"$tree/src/pad/Pad.cpp"
-    printf '#include "app/Header.h"\n#include "store/Header.h"\n#include "compose/Header.h"\n#include "pad/Header.h"\n' \
-        >"$tree/src/app/App.cpp"
-    printf '#include "cli/Header.h"\n#include "app/Header.h"\n#include "pad/Header.h"\n' \
+    printf '#include "formats/pad/Header.h"\n#include "store/Header.h"\n' \
+        >"$tree/src/formats/pad/Pad.cpp"
+    printf '#include "ops/Header.h"\n#include "store/Header.h"\n#include "compose/Header.h"\n#include "formats/pad/Header.h"\n' \
+        >"$tree/src/ops/Ops.cpp"
+    printf '#include "window/Header.h"\n#include "ops/Header.h"\n#include "formats/pad/Header.h"\n' \
+        >"$tree/src/window/Window.cpp"
+    printf '#include "cli/Header.h"\n#include "ops/Header.h"\n#include "formats/pad/Header.h"\n' \
         >"$tree/src/cli/Cli.cpp"
-    printf '#include <QString>\n#include <QtWidgets/QLabel>\n#include "ui/Header.h"\n#include "app/Header.h"\n// #include "cli/Header.h"\n' \
+    printf '#include <QString>\n#include <QtWidgets/QLabel>\n#include "ui/Header.h"\n#include "window/Header.h"\n// #include "cli/Header.h"\n' \
         >"$tree/src/ui/Window.cpp"
 }
 
@@ -68,15 +71,22 @@ expect_pass missing-layers-are-skipped "$scratch/only-store"
 expect_report qt-in-store src/store/Bad.cpp '#include <QString>' 'Qt headers'
 expect_report qt-module-path-in-compose src/compose/Bad.h '#include <QtCore/QString>' 'Qt headers'
 expect_report quoted-qt-in-cli src/cli/Bad.cpp '#include "QByteArray"' 'Qt headers'
-expect_report app-in-store src/store/Bad.cpp '#include "app/Header.h"' 'store may not include app'
-expect_report angled-app-in-store src/store/Bad.cpp '#include <app/Header.h>' \
-    'store may not include app'
-expect_report relative-app-in-store src/store/Bad.cpp '#include "../app/Header.h"' \
-    'store may not include app'
+expect_report ops-in-store src/store/Bad.cpp '#include "ops/Header.h"' 'store may not include ops'
+expect_report angled-ops-in-store src/store/Bad.cpp '#include <ops/Header.h>' \
+    'store may not include ops'
+expect_report relative-ops-in-store src/store/Bad.cpp '#include "../ops/Header.h"' \
+    'store may not include ops'
 expect_report store-in-compose src/compose/Bad.cpp '#include "store/Header.h"' \
     'compose may not include store'
-expect_report app-in-pad src/pad/Bad.cpp '#include "app/Header.h"' 'pad may not include app'
-expect_report ui-in-app src/app/Bad.cpp '#include "ui/Header.h"' 'app may not include ui'
+expect_report ops-in-pad src/formats/pad/Bad.cpp '#include "ops/Header.h"' \
+    'formats/pad may not include ops'
+expect_report relative-ops-in-pad src/formats/pad/Bad.cpp '#include "../../ops/Header.h"' \
+    'formats/pad may not include ops'
+expect_report window-in-ops src/ops/Bad.cpp '#include "window/Header.h"' \
+    'ops may not include window'
+expect_report window-in-cli src/cli/Bad.cpp '#include "window/Header.h"' \
+    'cli may not include window'
+expect_report ui-in-window src/window/Bad.cpp '#include "ui/Header.h"' 'window may not include ui'
 expect_report ui-in-cli src/cli/Bad.cpp '#include "ui/Header.h"' 'cli may not include ui'
 expect_report cli-in-ui src/ui/Bad.cpp '#include "cli/Header.h"' 'ui may not include cli'
 

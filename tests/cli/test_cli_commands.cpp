@@ -10,10 +10,10 @@
 
 #include "AppWorld.h"
 #include "CliTesting.h"
-#include "app/CompanyOperations.h"
-#include "app/HistoryOperations.h"
-#include "app/ProgramOperations.h"
-#include "app/SiteOperations.h"
+#include "ops/CompanyOperations.h"
+#include "ops/HistoryOperations.h"
+#include "ops/ProgramOperations.h"
+#include "ops/SiteOperations.h"
 #include "store/Cp1252.h"
 #include "store/LegacyProgramRecord.h"
 

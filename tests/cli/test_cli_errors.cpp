@@ -12,11 +12,11 @@
 
 #include "CliTesting.h"
 #include "TempFolder.h"
-#include "app/NotesOperations.h"
-#include "app/ProgramOperations.h"
-#include "app/SiteOperations.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
+#include "ops/NotesOperations.h"
+#include "ops/ProgramOperations.h"
+#include "ops/SiteOperations.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -13,7 +13,7 @@
 #include "CliTesting.h"
 #include "FaultInjection.h"
 #include "TempFolder.h"
-#include "app/ProgramOperations.h"
+#include "ops/ProgramOperations.h"
 
 #ifdef _WIN32
 #include "WindowsFileHolds.h"

@@ -10,10 +10,10 @@
 
 #include "CliTesting.h"
 #include "TempFolder.h"
-#include "app/CompanyOperations.h"
-#include "app/NotesOperations.h"
-#include "app/ProgramOperations.h"
-#include "app/SiteOperations.h"
+#include "ops/CompanyOperations.h"
+#include "ops/NotesOperations.h"
+#include "ops/ProgramOperations.h"
+#include "ops/SiteOperations.h"
 
 namespace pregonix::testing {
 namespace {

@@ -10,9 +10,9 @@
 #include "AppWorld.h"
 #include "CliTesting.h"
 #include "TempFolder.h"
-#include "app/CompanyOperations.h"
-#include "app/PadOperations.h"
-#include "app/ProgramOperations.h"
+#include "ops/CompanyOperations.h"
+#include "ops/PadOperations.h"
+#include "ops/ProgramOperations.h"
 #include "store/Cp1252.h"
 
 namespace pregonix::testing {

@@ -9,8 +9,8 @@
 
 #include "ChildProcess.h"
 #include "TempFolder.h"
-#include "app/ProgramOperations.h"
-#include "app/SiteOperations.h"
+#include "ops/ProgramOperations.h"
+#include "ops/SiteOperations.h"
 #include "store/FolderLock.h"
 #include "store/LineFile.h"
 

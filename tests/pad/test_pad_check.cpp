@@ -1,4 +1,4 @@
-#include "pad/PadCheck.h"
+#include "formats/pad/PadCheck.h"
 
 #include <gtest/gtest.h>
 

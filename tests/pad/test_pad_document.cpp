@@ -1,4 +1,4 @@
-#include "pad/PadDocument.h"
+#include "formats/pad/PadDocument.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

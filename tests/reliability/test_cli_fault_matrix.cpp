@@ -21,11 +21,11 @@
 #include "../cli/CliTesting.h"
 #include "FaultInjection.h"
 #include "TempFolder.h"
-#include "app/CompanyOperations.h"
-#include "app/HistoryOperations.h"
-#include "app/PadOperations.h"
-#include "app/ProgramOperations.h"
-#include "app/SiteOperations.h"
+#include "ops/CompanyOperations.h"
+#include "ops/HistoryOperations.h"
+#include "ops/PadOperations.h"
+#include "ops/ProgramOperations.h"
+#include "ops/SiteOperations.h"
 #include "store/LegacyProgramRecord.h"
 
 namespace pregonix::testing {

@@ -14,9 +14,9 @@
 #include "AppWorld.h"
 #include "FakeWindow.h"
 #include "TempFolder.h"
-#include "app/WindowController.h"
 #include "store/ProgramRecord.h"
 #include "store/SiteList.h"
+#include "window/WindowController.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

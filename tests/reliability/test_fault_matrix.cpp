@@ -17,9 +17,9 @@
 #include "FakeWindow.h"
 #include "FaultInjection.h"
 #include "TempFolder.h"
-#include "app/WindowController.h"
 #include "store/LegacyProgramRecord.h"
 #include "store/SiteList.h"
+#include "window/WindowController.h"
 
 namespace pregonix::testing {
 namespace {

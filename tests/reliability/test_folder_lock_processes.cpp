@@ -23,13 +23,13 @@
 #include "ChildProcess.h"
 #include "FakeWindow.h"
 #include "TempFolder.h"
-#include "app/HistoryOperations.h"
-#include "app/SiteOperations.h"
-#include "app/WindowController.h"
+#include "ops/HistoryOperations.h"
+#include "ops/SiteOperations.h"
 #include "store/FileError.h"
 #include "store/FolderLock.h"
 #include "store/LegacyProgramRecord.h"
 #include "store/SiteList.h"
+#include "window/WindowController.h"
 
 namespace pregonix::testing {
 namespace {

@@ -5,11 +5,11 @@
 #include "AppWorld.h"
 #include "FakeWindow.h"
 #include "TempFolder.h"
-#include "app/WindowController.h"
 #include "store/FixedText.h"
 #include "store/History.h"
 #include "store/ProgramRecord.h"
 #include "store/SiteList.h"
+#include "window/WindowController.h"
 
 namespace pregonix::testing {
 namespace {

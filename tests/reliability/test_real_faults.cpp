@@ -16,11 +16,11 @@
 #include "AppTest.h"
 #include "FakeWindow.h"
 #include "TempFolder.h"
-#include "app/SiteOperations.h"
-#include "app/WindowController.h"
+#include "ops/SiteOperations.h"
 #include "store/FileError.h"
 #include "store/FileIo.h"
 #include "store/History.h"
+#include "window/WindowController.h"
 
 #ifdef _WIN32
 #include "WindowsFileHolds.h"

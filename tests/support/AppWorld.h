@@ -5,7 +5,7 @@
 
 #include "FakeWindow.h"
 #include "TempFolder.h"
-#include "app/WindowController.h"
+#include "window/WindowController.h"
 
 namespace pregonix::testing {
 

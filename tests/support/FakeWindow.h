@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/WindowOps.h"
+#include "window/WindowOps.h"
 
 namespace pregonix::testing {
 

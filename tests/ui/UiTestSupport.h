@@ -12,7 +12,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "app/WindowOps.h"
+#include "window/WindowOps.h"
 
 class QListView;
 class QMainWindow;

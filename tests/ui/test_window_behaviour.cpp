@@ -25,14 +25,14 @@
 
 #include "TempFolder.h"
 #include "UiTestSupport.h"
-#include "app/Fields.h"
-#include "app/Menus.h"
-#include "app/WindowOps.h"
+#include "ops/Fields.h"
 #include "store/ProgramRecord.h"
 #include "store/SiteList.h"
 #include "ui/Fields.h"
 #include "ui/QtMainWindow.h"
 #include "ui/TextBridge.h"
+#include "window/Menus.h"
+#include "window/WindowOps.h"
 
 namespace pregonix {
 namespace {

@@ -19,9 +19,9 @@
 
 #include "TempFolder.h"
 #include "UiTestSupport.h"
-#include "app/Menus.h"
 #include "store/ProgramRecord.h"
 #include "ui/QtMainWindow.h"
+#include "window/Menus.h"
 
 namespace pregonix {
 namespace {

@@ -25,7 +25,7 @@
 
 #include "TempFolder.h"
 #include "UiTestSupport.h"
-#include "app/BuildSettings.h"
+#include "ops/BuildSettings.h"
 #include "ui/Fields.h"
 #include "ui/QtMainWindow.h"
 

@@ -17,7 +17,7 @@
 
 #include "TempFolder.h"
 #include "UiTestSupport.h"
-#include "app/BuildSettings.h"
+#include "ops/BuildSettings.h"
 #include "store/SiteList.h"
 #include "ui/QtMainWindow.h"
 #include "ui/TextBridge.h"

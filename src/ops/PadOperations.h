@@ -1,0 +1,111 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/pad/PadCheck.h"
+#include "formats/pad/PadDocument.h"
+#include "ops/Fields.h"
+#include "store/FileIo.h"
+
+// PAD files in and out of the program and company fields, without a window. The PAD text is
+// Unicode; the fields are Windows-1252, so what does not fit is said before anything changes.
+namespace pregonix::app {
+
+inline constexpr std::string_view kPadEditor = "Pregonix 2.1";
+
+// The kept PAD document of a version, beside its program file: "Widget_1.2.pad.xml".
+std::string PadFileOf(std::string_view programFile);
+
+enum class PadProblemKind {
+    // Longer than its field: cut at the limit for the record, while the kept document keeps
+    // the whole text (an export writes it back as long as the field is not changed).
+    TooLong,
+    // A character Windows-1252 cannot hold: it becomes "?" in the record, and stays in the
+    // kept document in the same way.
+    Unstorable,
+    NotMapped,  // no field of Pregonix holds it: kept in the document
+    // The import is refused for these two. A name or version longer than its field: cut, it
+    // would name another version.
+    NotCut,
+    // A control character (pad::FindControlCharacter) in any element.
+    ControlCharacter,
+};
+struct PadProblem {
+    PadProblemKind kind;
+    std::optional<Field> field;  // the field it goes to, for all kinds but NotMapped
+    pad::Path path;
+    std::string value;                                            // as the file holds it (UTF-8)
+    std::optional<pad::ControlCharacter> control = std::nullopt;  // for ControlCharacter
+    bool operator==(const PadProblem&) const = default;
+};
+
+struct PadImport {
+    // The program and company fields the file fills, as they would be set; a field the file
+    // has no element for is absent from `filled`.
+    FieldTexts texts;
+    std::vector<Field> filled;
+    std::vector<PadProblem> problems;
+    std::string kept;  // the file's bytes, kept beside the program
+};
+// Reads a PAD file for import. Every text is taken as its PAD element holds it (white space
+// around it dropped, one line but for the 2000-character description) before it is measured
+// against its field. Throws pad::PadError for bytes that are not a PAD file.
+PadImport ReadPadImport(std::string_view bytes);
+bool HasUnstorable(const PadImport& import);
+// The problems for which the import is refused (NotCut, ControlCharacter), in the file's order.
+std::vector<PadProblem> Refusals(const PadImport& import);
+// The program and company fields whose text differs between the two.
+std::vector<Field> ChangedFields(const FieldTexts& before, const FieldTexts& after);
+
+// Where the window's import starts: the saved version the file names, as the command line's
+// import does, or when there is none (or it is in the old format) the blank form, every
+// program field at its initial text. Nothing of the version the window had loaded stays.
+struct ImportStart {
+    store::ProgramRecord record;
+    FieldTexts texts;  // the program fields
+};
+ImportStart ImportStartOf(const store::Folder& folder, const PadImport& import);
+
+// The PAD document of the program and company fields, written into a copy of `kept` (the
+// version's kept document) or, when there is none, as a fresh PAD 3.11 document that fills
+// the author's name and e-mails from the contact. Into a kept document it writes only what
+// the author changed since the import: a field whose text is still what an import of `kept`
+// gives it (cut to the record, "?" for a character Windows-1252 lacks) leaves the document's
+// own value, whole. A field that holds its initial text counts as empty and leaves the
+// element as the document has it (empty in a fresh document); an empty field adds no element
+// the document lacks. Throws pad::PadError for a control character XML cannot hold.
+std::string ExportPad(const FieldTexts& texts, std::string_view kept);
+
+struct PadFinding {
+    pad::Finding finding;
+    std::optional<Field> field;  // the field the value comes from; none for a kept element
+    bool operator==(const PadFinding&) const = default;
+};
+// The findings of the rule check on what ExportPad would write, a control character in a
+// field as an error of its own (ExportPad refuses it), and a warning "still holds its initial
+// text" for each field that does.
+std::vector<PadFinding> CheckPadExport(const FieldTexts& texts, std::string_view kept,
+                                       pad::PadVersion version);
+// The findings of the rule check on a PAD file as it stands.
+std::vector<PadFinding> CheckPadFile(std::string_view bytes, pad::PadVersion version);
+bool HasErrors(const std::vector<PadFinding>& findings);
+
+// The version's kept document ("" when it has none).
+std::string ReadKeptPad(const store::Folder& folder, std::string_view programFile);
+// The file that keeps `bytes` as the version's document, written with the version's record
+// (SaveProgram's `alongside`).
+store::FileReplacement KeptPadFile(std::string_view programFile, std::string bytes);
+// The file that gives the version `toProgramFile` a copy of the other version's kept document;
+// none when that has none.
+std::vector<store::FileReplacement> KeptPadCopy(const store::Folder& folder,
+                                                std::string_view fromProgramFile,
+                                                std::string_view toProgramFile);
+
+// A PAD file the user names, within the size a PAD file may have.
+std::string ReadPadFile(const std::filesystem::path& path);
+
+}  // namespace pregonix::app
