@@ -58,7 +58,7 @@ struct PickerData : AppWorld {
         }
         folder.Write("web.lst", list);
         folder.Write(kHistory, HistoryText(kHistoryLines, 2 * kSites));
-        app.CurrentProgram = kProgram;
+        app.AssumeLoadedProgram(kProgram);
         expected = app::PendingSites(folder.path(), kProgram, app::SiteList::Web);
     }
 };

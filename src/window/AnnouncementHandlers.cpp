@@ -13,7 +13,7 @@ void WindowController::Compose(AnnouncementLayout layout) {
     ShowPaneOverClientArea(window_, Pane::Text1);
     window_.SetFieldText(Field::Text1, ComposeAnnouncement(layout, RecordFieldTexts()));
     // The pane no longer holds the notes, so "Close/Save notes" must not write it out.
-    NotesOpen = false;
+    notesOpen_ = false;
 }
 
 void WindowController::ComposeOwnAnnouncement() {

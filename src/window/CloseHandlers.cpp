@@ -40,10 +40,10 @@ std::vector<UnsavedWork> WindowController::UnsavedWorkOnClose() const {
     // A loaded (or saved) record is compared as it would be stored, so that blanks the record
     // trims away are no change; before anything is loaded, the blank form is the reference.
     const FieldTexts shown = RecordFieldTexts();
-    const bool loaded = !(CurrentRecord == store::EmptyProgramRecord());
-    const FieldTexts reference = loaded ? ShownProgramTexts(CurrentRecord) : InitialFieldTexts();
+    const bool loaded = !(currentRecord_ == store::EmptyProgramRecord());
+    const FieldTexts reference = loaded ? ShownProgramTexts(currentRecord_) : InitialFieldTexts();
     const FieldTexts now =
-        loaded ? ShownProgramTexts(WithProgramTexts(CurrentRecord, shown)) : shown;
+        loaded ? ShownProgramTexts(WithProgramTexts(currentRecord_, shown)) : shown;
     for (const FieldRow& fieldRow : FieldRows()) {
         if (fieldRow.stored && now[fieldRow.field] != reference[fieldRow.field]) {
             lost.push_back(UnsavedWork::Program);
@@ -51,7 +51,7 @@ std::vector<UnsavedWork> WindowController::UnsavedWorkOnClose() const {
         }
     }
     // A file that cannot be read now cannot vouch for the text: it counts as unsaved.
-    if (NotesOpen) {
+    if (notesOpen_) {
         try {
             if (window_.FieldText(Field::Text1) != ReadNotes(folder_)) {
                 lost.push_back(UnsavedWork::Notes);
@@ -76,8 +76,8 @@ std::vector<UnsavedWork> WindowController::UnsavedWorkOnClose() const {
         }
     }
     if (window_.PaneVisible(Pane::SiteBox) &&
-        (window_.FieldText(Field::SiteTech) != EditedSiteTech ||
-         window_.FieldText(Field::SiteNick) != EditedSiteNick)) {
+        (window_.FieldText(Field::SiteTech) != editedSiteTech_ ||
+         window_.FieldText(Field::SiteNick) != editedSiteNick_)) {
         lost.push_back(UnsavedWork::Site);
     }
     return lost;

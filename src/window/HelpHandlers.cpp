@@ -15,12 +15,12 @@ constexpr std::string_view kMakersNotice =
 void WindowController::ShowHelpContents() {
     // Few systems still have a viewer for the old help file, so the guide in the help window
     // is the default; a build may still name a viewer for it.
-    if (HelpViewer.empty()) {
+    if (helpViewer_.empty()) {
         window_.ShowGuide();
         return;
     }
     // Started detached and never waited for; the viewer finds the file by its bare name.
-    const std::string viewer = HelpViewer;
+    const std::string viewer = helpViewer_;
     if (!window_.StartProcess(viewer, {std::string(kHelpFile)})) {
         ShowMessage("The help viewer \"" + viewer + "\" could not be started.", "Help",
                     Icon::Critical);

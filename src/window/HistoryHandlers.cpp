@@ -9,23 +9,23 @@ namespace pregonix::app {
 
 void WindowController::Record(Outcome outcome, std::string_view title) {
     if (RefuseWithoutProgram()) return;
-    if (store::TrimView(CurrentSite).empty()) {
+    if (store::TrimView(currentSite_).empty()) {
         ShowMessage("No site is loaded!", "Nothing to do", Icon::Information);
         return;
     }
     // A program whose name cannot name a file is refused before the question, not after Yes.
-    if (!Guarded("record the outcome", [&] { HistoryFileOf(CurrentProgram); })) return;
-    if (Ask(CurrentProgram + " ->\r\n" + CurrentSite, std::string(title), Icon::Question,
+    if (!Guarded("record the outcome", [&] { HistoryFileOf(currentProgram_); })) return;
+    if (Ask(currentProgram_ + " ->\r\n" + currentSite_, std::string(title), Icon::Question,
             DefaultButton::First) != Answer::Yes) {
         return;
     }
     Guarded("record the outcome", [&] {
         {
             const store::FolderLock lock = LockFolder();
-            RecordOutcome(folder_, CurrentProgram, Venue, CurrentSite, outcome, window_.Today());
+            RecordOutcome(folder_, currentProgram_, venue_, currentSite_, outcome, window_.Today());
         }
         // Only once the line is on disk is the site forgotten.
-        CurrentSite.clear();
+        currentSite_.clear();
         ShowCaption();
     });
 }
@@ -39,14 +39,14 @@ void WindowController::RecordFailure() {
 }
 
 void WindowController::ShowDistributionRecord() {
-    if (store::TrimView(CurrentProgram).empty()) {
+    if (store::TrimView(currentProgram_).empty()) {
         ShowMessage("select a program", "", Icon::None);
         return;
     }
     std::string text;
     if (!Guarded("show the distribution record", [&] {
-            CreateMissingHistory(folder_, CurrentProgram);
-            text = DistributionRecord(folder_, CurrentProgram, RecordFieldTexts(),
+            CreateMissingHistory(folder_, currentProgram_);
+            text = DistributionRecord(folder_, currentProgram_, RecordFieldTexts(),
                                       window_.ShortDate(window_.Today()));
         })) {
         return;
@@ -55,7 +55,7 @@ void WindowController::ShowDistributionRecord() {
     ShowPaneOverClientArea(window_, Pane::Text1);
     window_.SetFieldText(Field::Text1, text);
     // The pane no longer holds the notes, so "Close/Save notes" must not write it out.
-    NotesOpen = false;
+    notesOpen_ = false;
 }
 
 void WindowController::CloseDistributionRecord() {
@@ -63,7 +63,7 @@ void WindowController::CloseDistributionRecord() {
     window_.SetPaneVisible(Pane::Text1, false);
     LeavePaneMode(window_, PaneMode::DistributionRecord);
     // An emptied pane is not the notes either: saving it would wipe them.
-    NotesOpen = false;
+    notesOpen_ = false;
 }
 
 }  // namespace pregonix::app

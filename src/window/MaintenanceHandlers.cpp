@@ -42,8 +42,8 @@ void WindowController::StartMaintenance(SiteList list, std::string_view caption)
         return;
     }
     window_.SetCaption(std::string(caption));
-    SubmitMode = false;
-    Venue = list;
+    submitMode_ = false;
+    venue_ = list;
     ShowMaintenanceView(window_, lines);
 }
 
@@ -58,14 +58,14 @@ void WindowController::MaintainMailList() {
 void WindowController::ShowMaintenanceList() {
     std::vector<std::string> lines;
     if (!Guarded("show the site list", [&] {
-            CreateMissingSiteList(folder_, Venue);
-            lines = SiteLinesOf(ListSites(folder_, Venue));
+            CreateMissingSiteList(folder_, venue_);
+            lines = SiteLinesOf(ListSites(folder_, venue_));
         })) {
         return;
     }
     // What the list shows now is the maintenance view, whatever showed before: a double-click
     // on it must not pick a site.
-    SubmitMode = false;
+    submitMode_ = false;
     ShowMaintenanceView(window_, lines);
 }
 
@@ -76,10 +76,10 @@ void WindowController::AddSite() {
     }
     window_.SetFieldText(Field::SiteTech, "");
     window_.SetFieldText(Field::SiteNick, "");
-    window_.SetBoxCaption(Pane::SiteBox, SiteBoxCaption(Venue));
+    window_.SetBoxCaption(Pane::SiteBox, SiteBoxCaption(venue_));
     window_.SetPaneVisible(Pane::SiteBox, true);
-    EditedSiteTech.clear();
-    EditedSiteNick.clear();
+    editedSiteTech_.clear();
+    editedSiteNick_.clear();
 }
 
 void WindowController::EditSite() {
@@ -97,10 +97,10 @@ void WindowController::EditSite() {
     store::SplitSite(whole, tech, nick);
     window_.SetFieldText(Field::SiteTech, tech);
     window_.SetFieldText(Field::SiteNick, nick);
-    window_.SetBoxCaption(Pane::SiteBox, SiteBoxCaption(Venue));
+    window_.SetBoxCaption(Pane::SiteBox, SiteBoxCaption(venue_));
     window_.SetPaneVisible(Pane::SiteBox, true);
-    EditedSiteTech = tech;
-    EditedSiteNick = nick;
+    editedSiteTech_ = tech;
+    editedSiteNick_ = nick;
 }
 
 void WindowController::SaveSite() {
@@ -109,8 +109,8 @@ void WindowController::SaveSite() {
     // What the files would read back as something else is refused; an address or name that an
     // older list already holds may stay as it is, so that the rest of the site can be changed.
     std::optional<std::string> refusal;
-    if (site.tech != store::TrimView(EditedSiteTech)) refusal = AddressRefusal(site.tech);
-    if (!refusal && site.nick != store::TrimView(EditedSiteNick)) {
+    if (site.tech != store::TrimView(editedSiteTech_)) refusal = AddressRefusal(site.tech);
+    if (!refusal && site.nick != store::TrimView(editedSiteNick_)) {
         refusal = SiteNameRefusal(site.nick);
     }
     if (refusal) {
@@ -121,10 +121,10 @@ void WindowController::SaveSite() {
     // On failure the box stays open with what was typed.
     const bool saved = Guarded("save the site", [&] {
         const store::FolderLock lock = LockFolder();
-        if (EditedSiteTech.empty()) {
-            app::AddSite(folder_, Venue, site);
+        if (editedSiteTech_.empty()) {
+            app::AddSite(folder_, venue_, site);
         } else {
-            app::EditSite(folder_, Venue, EditedSiteTech, site);
+            app::EditSite(folder_, venue_, editedSiteTech_, site);
         }
     });
     if (!saved) return;
@@ -139,7 +139,7 @@ void WindowController::DeleteSite() {
     // The sites named when the box was opened go, not the text now in the field.
     if (!Guarded("delete the site", [&] {
             const store::FolderLock lock = LockFolder();
-            RemoveSite(folder_, Venue, EditedSiteTech);
+            RemoveSite(folder_, venue_, editedSiteTech_);
         })) {
         return;
     }
@@ -155,7 +155,7 @@ void WindowController::CloseSiteBox() {
 void WindowController::CloseMaintenance() {
     window_.SetPaneVisible(Pane::List1, false);
     LeavePaneMode(window_, PaneMode::MaintenanceList);
-    if (!CurrentProgram.empty()) {
+    if (!currentProgram_.empty()) {
         ShowCaption();
     } else {
         window_.SetCaption("Pregonix");

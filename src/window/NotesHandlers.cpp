@@ -8,7 +8,7 @@ void WindowController::OpenNotes() {
     // Chosen again while the notes are open (another pane may have been closed over them and
     // taken the pane and the menus along): the notes mode and the pane come back, but the file
     // is not read afresh, which would throw away what was typed since.
-    if (NotesOpen) {
+    if (notesOpen_) {
         EnterPaneMode(window_, PaneMode::Notes);
         ShowPaneOverClientArea(window_, Pane::Text1);
         return;
@@ -25,13 +25,13 @@ void WindowController::OpenNotes() {
     EnterPaneMode(window_, PaneMode::Notes);
     ShowPaneOverClientArea(window_, Pane::Text1);
     window_.SetFieldText(Field::Text1, notes);
-    NotesOpen = true;
+    notesOpen_ = true;
 }
 
 void WindowController::SaveNotes() {
     // Outside the notes mode the pane holds something else (an announcement, a record, the
     // notes as saved): writing it would overwrite the notes.
-    if (!NotesOpen) return;
+    if (!notesOpen_) return;
     const bool saved = Guarded("save the notes in notes.txt", [&] {
         const store::FolderLock lock = LockFolder();
         app::SaveNotes(folder_, window_.FieldText(Field::Text1));
@@ -40,7 +40,7 @@ void WindowController::SaveNotes() {
     if (!saved) return;
     window_.SetPaneVisible(Pane::Text1, false);
     LeavePaneMode(window_, PaneMode::Notes);
-    NotesOpen = false;
+    notesOpen_ = false;
 }
 
 }  // namespace pregonix::app

@@ -143,8 +143,8 @@ void WindowController::ImportPadFile() {
         if (FieldRowOf(field).in == Container::CompanyBox) companyDiffers = true;
         window_.SetFieldText(field, form[field]);
     }
-    ImportedPad = std::move(import.kept);
-    ImportedRecord = std::move(start.record);
+    importedPad_ = std::move(import.kept);
+    importedRecord_ = std::move(start.record);
     // The company's facts are saved with the company box's own Save, so the user sees them.
     if (companyDiffers) window_.SetPaneVisible(Pane::CompanyBox, true);
 }
@@ -155,7 +155,7 @@ void WindowController::ExportPadFile() {
     std::vector<PadFinding> findings;
     if (!Guarded("export the PAD file", [&] {
             const FieldTexts texts = ExportedTexts(RecordFieldTexts(), folder_);
-            std::string kept = ImportedPad;
+            std::string kept = importedPad_;
             if (kept.empty()) kept = ReadKeptPad(folder_, ProgramFileOf(texts));
             try {
                 findings = CheckPadExport(texts, kept, pad::PadVersion::V311);
@@ -190,7 +190,7 @@ void WindowController::CheckPadFile() {
     std::string refused;
     if (!Guarded("check the PAD file", [&] {
             const FieldTexts texts = ExportedTexts(RecordFieldTexts(), folder_);
-            std::string kept = ImportedPad;
+            std::string kept = importedPad_;
             if (kept.empty()) kept = ReadKeptPad(folder_, ProgramFileOf(texts));
             try {
                 findings = CheckPadExport(texts, kept, pad::PadVersion::V311);

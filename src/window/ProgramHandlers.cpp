@@ -27,24 +27,24 @@ void WindowController::LoadSelectedProgram() {
                 Ask("This file is in the old format. Do you wish to convert it to the new format?",
                     "Convert file to version 2 format?", Icon::None, DefaultButton::First);
             // No abandons the load: nothing read from the old file reaches the window or
-            // CurrentRecord, so no later Save can write it back.
+            // the current record, so no later Save can write it back.
             if (answer != Answer::Yes) return;
             {
                 const store::FolderLock lock = LockFolder();
-                CurrentRecord = ConvertProgramFile(folder_, selected);
+                currentRecord_ = ConvertProgramFile(folder_, selected);
             }
             loaded = LoadProgram(folder_, selected);
         }
-        CurrentRecord = std::move(loaded.record);
-        const FieldTexts texts = ShownProgramTexts(CurrentRecord);
+        currentRecord_ = std::move(loaded.record);
+        const FieldTexts texts = ShownProgramTexts(currentRecord_);
         for (const FieldRow& fieldRow : FieldRows()) {
             if (fieldRow.stored) window_.SetFieldText(fieldRow.field, texts[fieldRow.field]);
         }
-        ApplyProgramStatus(window_, CurrentRecord.status);
-        CurrentProgram = ProgramTextOf(CurrentRecord);
+        ApplyProgramStatus(window_, currentRecord_.status);
+        currentProgram_ = ProgramTextOf(currentRecord_);
         // A PAD file imported into the fields the load replaced is not this version's.
-        ImportedPad.clear();
-        ImportedRecord.reset();
+        importedPad_.clear();
+        importedRecord_.reset();
         ShowCaption();
     });
 }
@@ -77,17 +77,17 @@ bool WindowController::WriteProgram(bool confirmOverwrite) {
             if (!refusal) {
                 // An imported document is kept with the record, in the same change.
                 std::vector<store::FileReplacement> alongside;
-                if (!ImportedPad.empty()) alongside.push_back(KeptPadFile(file, ImportedPad));
-                CurrentRecord = app::SaveProgram(folder_, ImportedRecord.value_or(CurrentRecord),
-                                                 texts, std::move(alongside));
+                if (!importedPad_.empty()) alongside.push_back(KeptPadFile(file, importedPad_));
+                currentRecord_ = app::SaveProgram(folder_, importedRecord_.value_or(currentRecord_),
+                                                  texts, std::move(alongside));
             }
         }
         if (refusal) {
             ShowMessage(*refusal, "Save Program Information", Icon::Critical);
             return;
         }
-        ImportedPad.clear();
-        ImportedRecord.reset();
+        importedPad_.clear();
+        importedRecord_.reset();
         written = true;
         RefreshProgramFiles();
     });
@@ -102,12 +102,12 @@ void WindowController::WriteStatus(std::int16_t status, bool askFirst) {
         // The status goes into the record in hand, so it must be written to that record's own
         // file: a fresh window holds no record at all, and after Widget 1.1 was loaded and 1.2
         // typed, Widget_1.2._PI would get Widget 1.1's fields.
-        if (CurrentRecord == store::EmptyProgramRecord()) {
+        if (currentRecord_ == store::EmptyProgramRecord()) {
             ShowMessage("Select a program!", "Nothing to do", Icon::Information);
             return;
         }
-        if (RecordFileOf(CurrentRecord) != file) {
-            const std::string program = ProgramTextOf(CurrentRecord);
+        if (RecordFileOf(currentRecord_) != file) {
+            const std::string program = ProgramTextOf(currentRecord_);
             const std::string named =
                 store::Trim(texts[Field::appName]) + " " + store::Trim(texts[Field::appVer]);
             ShowMessage("The name and version fields name " + named + ", not " + program +
@@ -123,7 +123,7 @@ void WindowController::WriteStatus(std::int16_t status, bool askFirst) {
         }
         {
             const store::FolderLock lock = LockFolder();
-            CurrentRecord = WriteProgramStatus(folder_, file, CurrentRecord, status);
+            currentRecord_ = WriteProgramStatus(folder_, file, currentRecord_, status);
         }
         ApplyProgramStatus(window_, status);
     });

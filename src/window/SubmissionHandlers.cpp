@@ -43,11 +43,11 @@ void WindowController::StartSubmission(SiteList list) {
     // Both files are read first, so a failure changes neither the list in use nor the mode.
     std::vector<std::string> lines;
     if (!Guarded("show the site list",
-                 [&] { lines = PendingLines(folder_, CurrentProgram, list); })) {
+                 [&] { lines = PendingLines(folder_, currentProgram_, list); })) {
         return;
     }
-    SubmitMode = true;
-    Venue = list;
+    submitMode_ = true;
+    venue_ = list;
     ShowSubmissionView(window_, lines);
 }
 
@@ -60,7 +60,7 @@ void WindowController::ShowPendingMailSites() {
 }
 
 void WindowController::PickSite() {
-    if (!SubmitMode) return;
+    if (!submitMode_) return;
     const std::string line = window_.SelectedListText();
     // A double-click beside the lines picks nothing: an empty site would match every success
     // in the past-submission check.
@@ -68,7 +68,7 @@ void WindowController::PickSite() {
     const std::string address = PickedAddress(line);
     window_.ClearClipboard();
     window_.SetClipboardText(address);
-    CurrentSite = address;
+    currentSite_ = address;
     ShowCaption();
     ShowMessage(address + "\r\nis in the clipboard", "", Icon::None);
     window_.SetPaneVisible(Pane::List1, false);
@@ -84,22 +84,23 @@ void WindowController::CloseSiteList() {
 void WindowController::ShowPastSuccesses() {
     std::vector<std::string> successes;
     const bool checked = Guarded("check the past submissions", [&] {
-        const std::string name = store::ShownText(CurrentRecord, store::RecordText::name);
+        const std::string name = store::ShownText(currentRecord_, store::RecordText::name);
         // Every history the check reads is made first when missing, as the check always has,
         // even one under a name no version uses.
         for (const std::string& history : PastHistoryFiles(folder_, name)) {
             store::EnsureFileExists(folder_, history);
         }
-        successes = PastSuccesses(folder_, name, CurrentSite);
+        successes = PastSuccesses(folder_, name, currentSite_);
     });
     if (!checked) return;
     if (successes.empty()) {
-        ShowMessage(NotSubmittedText(CurrentProgram, CurrentSite), "History...", Icon::Information);
+        ShowMessage(NotSubmittedText(currentProgram_, currentSite_), "History...",
+                    Icon::Information);
         return;
     }
     std::string report;
     for (const std::string& history : successes) report += history + "\r\n";
-    ShowMessage("Past sucess with " + CurrentSite + " as follows: \r\n\r\n" + report, "History...",
+    ShowMessage("Past sucess with " + currentSite_ + " as follows: \r\n\r\n" + report, "History...",
                 Icon::Information);
 }
 

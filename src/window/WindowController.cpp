@@ -26,7 +26,7 @@ void WindowController::KeepWidthLimit() {
 }
 
 void WindowController::ShowCaption() {
-    window_.SetCaption(store::Trim(CurrentProgram) + " -> " + store::Trim(CurrentSite));
+    window_.SetCaption(store::Trim(currentProgram_) + " -> " + store::Trim(currentSite_));
 }
 
 void WindowController::CopyField(Field field) {
@@ -48,7 +48,7 @@ FieldTexts WindowController::RecordFieldTexts() const {
 }
 
 bool WindowController::RefuseWithoutProgram() {
-    if (!store::TrimView(CurrentProgram).empty()) return false;
+    if (!store::TrimView(currentProgram_).empty()) return false;
     ShowMessage("Select a program!", "Nothing to do", Icon::Information);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ops/AnnouncementOperations.h"
@@ -29,25 +30,36 @@ class WindowController {
   public:
     WindowController(WindowOps& window, store::Folder folder);
 
-    // Application state, for the whole run.
-    SiteList Venue = SiteList::Web;  // the site list in use; set by every list command
-    bool SubmitMode = false;         // true while the site list serves submission
-    std::string CurrentProgram;      // name, one blank, version, as loaded
-    std::string CurrentSite;         // address of the picked site, with its trailing blank
-    store::ProgramRecord CurrentRecord = store::EmptyProgramRecord();
-    std::string EditedSiteTech;  // address of the site open in the site box
-    std::string EditedSiteNick;  // its name, as the box was opened (empty for a new site)
-    bool NotesOpen = false;      // the text pane holds the notes, as opened
-    // An imported PAD file's bytes, kept beside the program when it is next saved, and the
-    // record that save starts from (the saved version the file names, or a blank one), so that
-    // nothing of the version loaded before, its status say, goes into it.
-    std::string ImportedPad;
-    std::optional<store::ProgramRecord> ImportedRecord;
-    // How long a command that writes waits for another writer (the command line, another
-    // window) to let go of the folder before it gives up and changes nothing.
-    std::chrono::milliseconds LockWait = store::kLockWait;
-    // The program Help > Contents starts on pregonix.hlp; empty: the built-in guide instead.
-    std::string HelpViewer = settings::HelpViewer;
+    // Settings that differ from the defaults: how long a command that writes waits for another
+    // writer (the command line, another window) to let go of the folder before it gives up and
+    // changes nothing; and the program Help > Contents starts on pregonix.hlp (empty: the
+    // built-in guide instead).
+    void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+    void UseHelpViewer(std::string program) { helpViewer_ = std::move(program); }
+
+    // The state of the run, as the commands leave it.
+    SiteList Venue() const { return venue_; }
+    bool SubmitMode() const { return submitMode_; }
+    const std::string& CurrentProgram() const { return currentProgram_; }
+    const std::string& CurrentSite() const { return currentSite_; }
+    const store::ProgramRecord& CurrentRecord() const { return currentRecord_; }
+    const std::string& EditedSiteTech() const { return editedSiteTech_; }
+    const std::string& EditedSiteNick() const { return editedSiteNick_; }
+    bool NotesOpen() const { return notesOpen_; }
+    // True while an imported PAD file waits to be kept beside the program's next save.
+    bool HoldsImportedPad() const { return !importedPad_.empty(); }
+
+    // For tests that start a command from a state without the files behind it: as if this
+    // program had been loaded (name, one blank, version; its record as given), this site
+    // picked, the site box opened on this address, or this list shown.
+    void AssumeLoadedProgram(std::string nameVersion) { currentProgram_ = std::move(nameVersion); }
+    void AssumeLoadedRecord(store::ProgramRecord record) { currentRecord_ = std::move(record); }
+    void AssumePickedSite(std::string address) { currentSite_ = std::move(address); }
+    void AssumeSiteBoxOn(std::string address) { editedSiteTech_ = std::move(address); }
+    void AssumeSiteList(SiteList list, bool forSubmission) {
+        venue_ = list;
+        submitMode_ = forSubmission;
+    }
 
     // Start-up, size and caption
     void StartUp();
@@ -139,7 +151,7 @@ class WindowController {
     bool Guarded(std::string_view action, const std::function<void()>& work);
     // The folder lock for one write, taken inside Guarded so that a busy folder fails the
     // command like any file error. Never held while a question waits for the user.
-    store::FolderLock LockFolder() const { return store::FolderLock(folder_, LockWait); }
+    store::FolderLock LockFolder() const { return store::FolderLock(folder_, lockWait_); }
     void ShowMessage(std::string text, std::string title, Icon icon);
     Answer Ask(std::string text, std::string title, Icon icon, DefaultButton defaultButton);
 
@@ -157,6 +169,22 @@ class WindowController {
 
     WindowOps& window_;
     store::Folder folder_;
+
+    SiteList venue_ = SiteList::Web;  // the site list in use; set by every list command
+    bool submitMode_ = false;         // true while the site list serves submission
+    std::string currentProgram_;      // name, one blank, version, as loaded
+    std::string currentSite_;         // address of the picked site, with its trailing blank
+    store::ProgramRecord currentRecord_ = store::EmptyProgramRecord();
+    std::string editedSiteTech_;  // address of the site open in the site box
+    std::string editedSiteNick_;  // its name, as the box was opened (empty for a new site)
+    bool notesOpen_ = false;      // the text pane holds the notes, as opened
+    // An imported PAD file's bytes, kept beside the program when it is next saved, and the
+    // record that save starts from (the saved version the file names, or a blank one), so that
+    // nothing of the version loaded before, its status say, goes into it.
+    std::string importedPad_;
+    std::optional<store::ProgramRecord> importedRecord_;
+    std::chrono::milliseconds lockWait_ = store::kLockWait;
+    std::string helpViewer_ = settings::HelpViewer;
 };
 
 }  // namespace pregonix::app

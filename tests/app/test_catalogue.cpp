@@ -44,7 +44,7 @@ TEST_F(CatalogueTest, SaveNewProgramAsksNothingAndListsIt) {
     EXPECT_EQ(bytes.substr(5080, 16), std::string(16, '\0'));
     EXPECT_EQ(window.files, std::vector<std::string>{"Widget Pro_1.2._PI"});
     // Saving does not make it the loaded program.
-    EXPECT_EQ(app.CurrentProgram, "");
+    EXPECT_EQ(app.CurrentProgram(), "");
     EXPECT_EQ(window.caption, "Pregonix v2.1");
     EXPECT_EQ(window.appStat, "(SELECT)");
 }
@@ -80,7 +80,7 @@ TEST_F(CatalogueTest, ANameBeginningWithAFullStopSavesLoadsAndRecords) {
     SaveAs(".NET Helper", "1.0");
     ASSERT_TRUE(folder.Exists(".NET Helper_1.0._PI"));
     Load(".NET Helper_1.0._PI");
-    EXPECT_EQ(app.CurrentProgram, ".NET Helper 1.0");
+    EXPECT_EQ(app.CurrentProgram(), ".NET Helper 1.0");
     store::AddSite(folder.path(), "web", {"http://a.example/", "A"});
     app.ShowPendingWebSites();
     ASSERT_TRUE(window.SelectListLine("http://a.example/ \xB0 A"));
@@ -120,7 +120,7 @@ TEST_F(CatalogueTest, LoadFillsTrimmedFieldsStatusProgramAndCaption) {
     // Only blanks are trimmed: the line end typed into the description stays.
     EXPECT_EQ(window.field(Field::app250), "250 byte description\r\n");
     EXPECT_EQ(window.appStat, "ACTIVE");
-    EXPECT_EQ(app.CurrentProgram, "Widget 1.2");
+    EXPECT_EQ(app.CurrentProgram(), "Widget 1.2");
     EXPECT_EQ(window.caption, "Widget 1.2 -> ");
     ExpectStatusMenus(true);
 }
@@ -151,7 +151,7 @@ TEST_F(CatalogueTest, StatusDecidesLabelAndMenus) {
     Load("Odd_._PI");
     EXPECT_EQ(window.appStat, "RETIRED");
     ExpectStatusMenus(false);
-    EXPECT_EQ(app.CurrentProgram, "Odd ");
+    EXPECT_EQ(app.CurrentProgram(), "Odd ");
 }
 
 TEST_F(CatalogueTest, RetireAndReactivate) {
@@ -338,7 +338,7 @@ TEST_F(CatalogueTest, NewVersionTakesOverStatusAndReservedOfTheLoadedOne) {
 
 TEST_F(CatalogueTest, LoadingWithASiteChosenKeepsTheSiteInTheCaption) {
     SaveAs("Widget", "1.2");
-    app.CurrentSite = "http://site.example/ ";
+    app.AssumePickedSite("http://site.example/ ");
     Load("Widget_1.2._PI");
     EXPECT_EQ(window.caption, "Widget 1.2 -> http://site.example/");
 }
@@ -381,20 +381,20 @@ TEST_F(CatalogueTest, OldFormatConvertedOnYes) {
     EXPECT_EQ(window.field(Field::app80), "seventy");
     EXPECT_EQ(window.field(Field::app45), "");
     EXPECT_EQ(window.appStat, "RETIRED");
-    EXPECT_EQ(app.CurrentProgram, "Old 1.0");
+    EXPECT_EQ(app.CurrentProgram(), "Old 1.0");
 }
 
 TEST_F(CatalogueTest, OldFormatNoAbandonsTheLoad) {
     SaveAs("Widget", "1.2");
     Load("Widget_1.2._PI");
-    const store::ProgramRecord before = app.CurrentRecord;
+    const store::ProgramRecord before = app.CurrentRecord();
     const std::string oldBytes = store::EncodeLegacyProgramRecord(OldRecord());
     folder.Write("Old_1.0._PI", oldBytes);
     window.answers.push_back(Answer::No);
     Load("Old_1.0._PI");
     EXPECT_EQ(folder.Read("Old_1.0._PI"), oldBytes);
-    EXPECT_EQ(app.CurrentRecord, before);
-    EXPECT_EQ(app.CurrentProgram, "Widget 1.2");
+    EXPECT_EQ(app.CurrentRecord(), before);
+    EXPECT_EQ(app.CurrentProgram(), "Widget 1.2");
     EXPECT_EQ(window.field(Field::appName), "Widget");
     EXPECT_EQ(window.caption, "Widget 1.2 -> ");
     EXPECT_EQ(window.appStat, "ACTIVE");
@@ -428,7 +428,7 @@ TEST_F(CatalogueTest, FailedSaveLeavesFileAndStateAsBefore) {
     SaveAs("Widget", "1.2");
     Load("Widget_1.2._PI");
     const std::string before = folder.Read("Widget_1.2._PI");
-    const store::ProgramRecord record = app.CurrentRecord;
+    const store::ProgramRecord record = app.CurrentRecord();
     for (const Step step : {Step::CreateTemp, Step::Write, Step::Flush, Step::Rename}) {
         for (const int error : {ENOSPC, EIO}) {
             window.messages.clear();
@@ -441,7 +441,7 @@ TEST_F(CatalogueTest, FailedSaveLeavesFileAndStateAsBefore) {
             }
             EXPECT_EQ(folder.Read("Widget_1.2._PI"), before);
             EXPECT_EQ(folder.Listing(), "Widget_1.2._PI\ncompany.dat\n");
-            EXPECT_EQ(app.CurrentRecord, record);
+            EXPECT_EQ(app.CurrentRecord(), record);
             ASSERT_EQ(window.messages.size(), 2u);  // the question, then the failure
             EXPECT_NE(window.lastMessage().text.find("Widget_1.2._PI"), std::string::npos);
         }

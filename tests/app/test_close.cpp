@@ -143,7 +143,7 @@ TEST_F(CloseWithWork, CancelKeepsTheWindowAndTheWork) {
     window.answers.push_back(app::Answer::Cancel);
     EXPECT_FALSE(app.CloseRequested());
     EXPECT_EQ(window.field(Field::Text1), "call the archive");
-    EXPECT_TRUE(app.NotesOpen);
+    EXPECT_TRUE(app.NotesOpen());
     EXPECT_EQ(folder.Listing(), "company.dat\nnotes.txt\n");
 }
 
@@ -184,7 +184,7 @@ TEST_F(CloseWithWork, ASaveThatFailsKeepsTheWindowOpen) {
     }
     EXPECT_TRUE(OneFailureNaming(window, "notes.txt", "", before));
     EXPECT_TRUE(folder.Exists("Widget_1.2._PI"));
-    EXPECT_TRUE(app.NotesOpen);
+    EXPECT_TRUE(app.NotesOpen());
     EXPECT_EQ(window.field(Field::Text1), "call the archive");
     EXPECT_EQ(app.UnsavedWorkOnClose(), std::vector<UnsavedWork>{UnsavedWork::Notes});
 }

@@ -141,7 +141,7 @@ struct Env : AppWorld {
     Env() {
         window.clientArea = Rect{30, 345, 8100, 4600};
         Show(window, Fixture());
-        app.CurrentProgram = "Clip 2.1";
+        app.AssumeLoadedProgram("Clip 2.1");
     }
     void ExpectMailMode() const {
         for (std::size_t i = 0; i < kMenuCount; ++i) {
@@ -195,7 +195,7 @@ TEST(Composers, WithoutAProgramOnlyTheMessageShows) {
         for (const Format& format : Formats()) {
             SCOPED_TRACE(format.name);
             Env env;
-            env.app.CurrentProgram = program;
+            env.app.AssumeLoadedProgram(program);
             env.window.field(Field::Text1) = "an earlier announcement";
             env.app.RunMenuCommand(format.item);
             ASSERT_EQ(env.window.messages.size(), 1u);
@@ -246,7 +246,7 @@ TEST(Composers, CloseHidesThePaneKeepsItsTextAndEnablesTheMenus) {
 
 TEST(Composers, CloseTestsNothing) {
     Env env;
-    env.app.CurrentProgram.clear();
+    env.app.AssumeLoadedProgram("");
     env.window.field(Field::Text1) = "whatever the pane held";
     env.app.CloseAnnouncement();
     EXPECT_FALSE(env.window.isVisible(Pane::Text1));
@@ -261,11 +261,11 @@ void LoadFromFile(Env& env, std::int16_t status) {
     record.status = status;
     const std::string file = store::ProgramFileName("Clip", "2.1");
     env.folder.Write(file, store::EncodeProgramRecord(record));
-    env.app.CurrentProgram.clear();
+    env.app.AssumeLoadedProgram("");
     env.app.RefreshProgramFiles();
     ASSERT_TRUE(env.window.SelectFile(file));
     env.app.LoadSelectedProgram();
-    ASSERT_EQ(env.app.CurrentProgram, "Clip 2.1");
+    ASSERT_EQ(env.app.CurrentProgram(), "Clip 2.1");
 }
 
 TEST(Composers, UnsavedEditsInTheFieldsAreUsed) {

@@ -30,7 +30,7 @@ constexpr const char* kViewer = "hlp-viewer";
 // it is chosen, and starts nothing.
 TEST(Help, ContentsWithoutAViewerOpensTheGuideAndStartsNoProcess) {
     Env env;
-    env.app.HelpViewer.clear();
+    env.app.UseHelpViewer("");
     const auto menus = env.window.menus;
     env.app.RunMenuCommand(Menu::mu_helpContents);
     EXPECT_EQ(env.window.guideShown, 1);
@@ -54,7 +54,7 @@ TEST(Help, TheDefaultBuildSettingIsTheGuide) {
 
 TEST(Help, ANamedViewerIsStartedWithTheHelpFileAlone) {
     Env env;
-    env.app.HelpViewer = kViewer;
+    env.app.UseHelpViewer(kViewer);
     env.app.RunMenuCommand(Menu::mu_helpContents);
     EXPECT_EQ(env.window.processes, (Started{{kViewer, {"pregonix.hlp"}}}));
     EXPECT_TRUE(env.window.messages.empty());
@@ -67,7 +67,7 @@ TEST(Help, ANamedViewerIsStartedWithTheHelpFileAlone) {
 
 TEST(Help, AViewerThatCannotStartIsReportedAndPregonixGoesOn) {
     Env env;
-    env.app.HelpViewer = kViewer;
+    env.app.UseHelpViewer(kViewer);
     env.window.processStartSucceeds = false;
     const auto menus = env.window.menus;
     env.app.ShowHelpContents();
@@ -115,12 +115,12 @@ TEST(Help, AboutChangesNothingInAnyMode) {
         {"notes open", [](Env& e) { e.app.OpenNotes(); }},
         {"announcement shown",
          [](Env& e) {
-             e.app.CurrentProgram = "Clip 2.1";
+             e.app.AssumeLoadedProgram("Clip 2.1");
              e.app.ComposeOwnAnnouncement();
          }},
         {"retired program",
          [](Env& e) {
-             e.app.CurrentProgram = "Clip 2.1";
+             e.app.AssumeLoadedProgram("Clip 2.1");
              ApplyProgramStatus(e.window, 1);
          }},
         {"site list shown",
@@ -143,7 +143,7 @@ TEST(Help, AboutChangesNothingInAnyMode) {
         const auto rects = env.window.rects;
         const auto fields = env.window.fields;
         const auto caption = env.window.caption;
-        const bool notesOpen = env.app.NotesOpen;
+        const bool notesOpen = env.app.NotesOpen();
         const std::size_t messages = env.window.messages.size();
 
         env.app.ShowAbout();
@@ -156,7 +156,7 @@ TEST(Help, AboutChangesNothingInAnyMode) {
         EXPECT_EQ(env.window.rects, rects);
         EXPECT_EQ(env.window.fields, fields);
         EXPECT_EQ(env.window.caption, caption);
-        EXPECT_EQ(env.app.NotesOpen, notesOpen);
+        EXPECT_EQ(env.app.NotesOpen(), notesOpen);
         EXPECT_TRUE(env.window.processes.empty());
     }
 }

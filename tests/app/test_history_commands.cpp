@@ -66,15 +66,15 @@ class HistoryTest : public AppTest {
 TEST_F(HistoryTest, RecordingNeedsAProgramThenASite) {
     for (const Outcome& o : kOutcomes) {
         SCOPED_TRACE(o.title);
-        app.CurrentProgram = " ";
-        app.CurrentSite = "";  // both missing: the program is named first
+        app.AssumeLoadedProgram(" ");
+        app.AssumePickedSite("");  // both missing: the program is named first
         window.messages.clear();
         (app.*o.command)();
         EXPECT_EQ(window.messages, std::vector<app::Message>{Nothing("Select a program!")});
 
         for (const std::string site : {"", "   "}) {
-            app.CurrentProgram = "Widget 1.2";
-            app.CurrentSite = site;
+            app.AssumeLoadedProgram("Widget 1.2");
+            app.AssumePickedSite(site);
             window.messages.clear();
             (app.*o.command)();
             EXPECT_EQ(window.messages, std::vector<app::Message>{Nothing("No site is loaded!")});
@@ -100,7 +100,7 @@ TEST_F(HistoryTest, NoWritesNothingAndYesAppendsTheDatedLine) {
                 (app::Message{"Widget 1.2 ->\r\nhttp://a.example ", o.title, app::Buttons::YesNo,
                               app::Icon::Question, app::DefaultButton::First}));
             EXPECT_EQ(folder.Read("Widget 1.2.hst"), "");
-            EXPECT_EQ(app.CurrentSite, "http://a.example ");
+            EXPECT_EQ(app.CurrentSite(), "http://a.example ");
             EXPECT_EQ(window.caption, caption);
 
             window.answers.push_back(Answer::Yes);
@@ -109,7 +109,7 @@ TEST_F(HistoryTest, NoWritesNothingAndYesAppendsTheDatedLine) {
             const std::string letter = venue == "web" ? "W" : "M";
             EXPECT_EQ(folder.Read("Widget 1.2.hst"),
                       o.code + " " + letter + " 03/01/00: http://a.example \r\n");
-            EXPECT_EQ(app.CurrentSite, "");
+            EXPECT_EQ(app.CurrentSite(), "");
             EXPECT_EQ(window.caption, "Widget 1.2 -> ");
 
             (app.*o.command)();
@@ -163,7 +163,7 @@ TEST_F(HistoryTest, AFailedAppendKeepsTheHistoryAndTheSite) {
         ASSERT_EQ(window.messages.size(), 2u);  // the question, then the failure
         EXPECT_TRUE(OneFailureNaming(window, "Widget 1.2.hst", std::strerror(error)));
         EXPECT_EQ(folder.Read("Widget 1.2.hst"), earlier);
-        EXPECT_EQ(app.CurrentSite, "http://a.example ");
+        EXPECT_EQ(app.CurrentSite(), "http://a.example ");
         EXPECT_EQ(window.caption, "Widget 1.2 -> http://a.example");
     }
     window.answers.push_back(Answer::Yes);
@@ -174,13 +174,13 @@ TEST_F(HistoryTest, AFailedAppendKeepsTheHistoryAndTheSite) {
 TEST_F(HistoryTest, AProgramThatCannotNameAHistoryIsRefusedBeforeTheQuestion) {
     LoadWidget();
     PickFrom("web", "http://a.example");
-    app.CurrentProgram = "Wid*get 1.2";  // e.g. a program loaded after the pick
+    app.AssumeLoadedProgram("Wid*get 1.2");  // e.g. a program loaded after the pick
     for (const Outcome& o : kOutcomes) {
         window.messages.clear();
         (app.*o.command)();
         ASSERT_EQ(window.messages.size(), 1u);
         EXPECT_TRUE(OneFailureNaming(window, "Wid*get 1.2.hst", "may not hold"));
-        EXPECT_EQ(app.CurrentSite, "http://a.example ");
+        EXPECT_EQ(app.CurrentSite(), "http://a.example ");
     }
     EXPECT_EQ(window.unscriptedQuestions, 0);
 

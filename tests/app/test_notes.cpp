@@ -44,14 +44,14 @@ struct Env : AppWorld {
         EXPECT_TRUE(window.isVisible(Pane::Text1));
         ASSERT_TRUE(window.rects.count(Pane::Text1));
         EXPECT_EQ(window.rects.at(Pane::Text1), window.clientArea);
-        EXPECT_TRUE(app.NotesOpen);
+        EXPECT_TRUE(app.NotesOpen());
     }
     void ExpectNormalMode() const {
         for (std::size_t i = 0; i < kMenuCount; ++i) {
             EXPECT_TRUE(window.menu(static_cast<Menu>(i))) << MenuName(static_cast<Menu>(i));
         }
         EXPECT_FALSE(window.isVisible(Pane::Text1));
-        EXPECT_FALSE(app.NotesOpen);
+        EXPECT_FALSE(app.NotesOpen());
     }
 };
 
@@ -109,7 +109,7 @@ TEST(Notes, ThreeCyclesFromNothingLeaveThreeLineEnds) {
 
 TEST(Notes, ALoadedProgramMakesNoDifference) {
     Env env;
-    env.app.CurrentProgram = "Clip 2.1";
+    env.app.AssumeLoadedProgram("Clip 2.1");
     env.folder.Write("notes.txt", "x");
     env.Cycle();
     EXPECT_EQ(env.folder.Read("notes.txt"), "x\r\n");
@@ -132,13 +132,13 @@ TEST(Notes, SaveOutsideTheNotesModeChangesNothing) {
         {"while an announcement is shown",
          [](Env& e) {
              e.Cycle();
-             e.app.CurrentProgram = "Clip 2.1";
+             e.app.AssumeLoadedProgram("Clip 2.1");
              e.app.ComposeOwnAnnouncement();
          }},
         {"after an announcement was closed",
          [](Env& e) {
              e.Cycle();
-             e.app.CurrentProgram = "Clip 2.1";
+             e.app.AssumeLoadedProgram("Clip 2.1");
              e.app.ComposeUploadArchiveAnnouncement();
              e.app.CloseAnnouncement();
          }},
@@ -230,11 +230,11 @@ TEST(Notes, OpeningAgainKeepsWhatWasTyped) {
 TEST(Notes, AnAnnouncementInThePaneIsNeverSavedAsTheNotes) {
     Env env;
     env.folder.Write("notes.txt", "keep me\r\n");
-    env.app.CurrentProgram = "Clip 2.1";
+    env.app.AssumeLoadedProgram("Clip 2.1");
     env.app.OpenNotes();
     env.app.ComposeOwnAnnouncement();
     ASSERT_NE(env.pane(), "keep me\r\n");
-    EXPECT_FALSE(env.app.NotesOpen);
+    EXPECT_FALSE(env.app.NotesOpen());
     env.app.SaveNotes();
     EXPECT_EQ(env.folder.Read("notes.txt"), "keep me\r\n");
 }
@@ -274,7 +274,7 @@ TEST(Notes, APaneTakenOverByAnotherCommandIsNeverSavedAsTheNotes) {
         SCOPED_TRACE(c.name);
         Env env;
         env.folder.Write("notes.txt", kept);
-        env.app.CurrentProgram = "Clip 2.1";
+        env.app.AssumeLoadedProgram("Clip 2.1");
         env.app.MaintainWebList();
         env.app.AddSite();
         env.app.CloseMaintenance();  // the site box stays open
@@ -284,7 +284,7 @@ TEST(Notes, APaneTakenOverByAnotherCommandIsNeverSavedAsTheNotes) {
         env.app.CloseMaintenance();  // closing it enables every title
         for (std::size_t i = 0; i < kMenuCount; ++i)
             ASSERT_TRUE(env.window.menu(static_cast<Menu>(i)));
-        ASSERT_TRUE(env.app.NotesOpen);
+        ASSERT_TRUE(env.app.NotesOpen());
 
         c.then(env);
         env.app.SaveNotes();

@@ -314,7 +314,7 @@ TEST_F(PadWindow, ALongVersionOrAControlCharacterRefusesTheImport) {
         EXPECT_NE(window.lastMessage().text.find(words), std::string::npos)
             << window.lastMessage().text;
         EXPECT_EQ(window.fields, before);
-        EXPECT_TRUE(app.ImportedPad.empty());
+        EXPECT_FALSE(app.HoldsImportedPad());
     }
 }
 

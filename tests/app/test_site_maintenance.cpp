@@ -68,12 +68,12 @@ TEST_F(SiteMaintenanceTest, EitherListShowsEverySiteSortedOverTheClientArea) {
                             {"", "No address"},
                             {"noname.example", ""},
                             {"alpha.example", "Alpha again"}});
-        app.SubmitMode = true;
+        app.AssumeSiteList(app.Venue(), true);
         window.selectedListIndex = 2;
         (app.*c.command)();
         EXPECT_EQ(window.caption, c.caption);
-        EXPECT_EQ(app::SiteListWord(app.Venue), c.venue);
-        EXPECT_EQ(app.SubmitMode, false);
+        EXPECT_EQ(app::SiteListWord(app.Venue()), c.venue);
+        EXPECT_EQ(app.SubmitMode(), false);
         EXPECT_TRUE(window.isVisible(Pane::List1));
         EXPECT_EQ(window.rects[Pane::List1], window.clientArea);
         EXPECT_EQ(window.list, (std::vector<std::string>{
@@ -123,13 +123,13 @@ TEST_F(SiteMaintenanceTest, AddAndEditNeedTheVisibleListAndEditNeedsALine) {
 TEST_F(SiteMaintenanceTest, AddOpensAnEmptyBoxAndSaveAppendsTrimmedAndCut) {
     WriteList("web", {{"a.example", "A"}, {"b.example", "B"}, {"c.example", "C"}});
     app.MaintainWebList();
-    app.EditedSiteTech = "left over ";
+    app.AssumeSiteBoxOn("left over ");
     app.AddSite();
     EXPECT_TRUE(window.isVisible(Pane::SiteBox));
     EXPECT_EQ(window.boxCaptions[Pane::SiteBox], " web list ");
     EXPECT_EQ(window.field(Field::SiteTech), "");
     EXPECT_EQ(window.field(Field::SiteNick), "");
-    EXPECT_EQ(app.EditedSiteTech, "");
+    EXPECT_EQ(app.EditedSiteTech(), "");
 
     const std::string longTech(120, 'u');
     window.field(Field::SiteTech) = "  " + longTech;
@@ -153,13 +153,13 @@ TEST_F(SiteMaintenanceTest, EditPutsTheSplitLineInTheBoxAndSaveReplacesInPlace) 
     EXPECT_EQ(window.boxCaptions[Pane::SiteBox], " web list ");
     EXPECT_EQ(window.field(Field::SiteTech), "b.example ");  // the blank before the separator
     EXPECT_EQ(window.field(Field::SiteNick), "Bee");
-    EXPECT_EQ(app.EditedSiteTech, "b.example ");
+    EXPECT_EQ(app.EditedSiteTech(), "b.example ");
 
     window.field(Field::SiteNick) = "Bumble";
     app.SaveSite();
     EXPECT_EQ(Stored("web"),
               (Sites{{"a.example", "A"}, {"b.example", "Bumble"}, {"c.example", "C"}}));
-    EXPECT_EQ(app.EditedSiteTech, "b.example ");  // kept after saving
+    EXPECT_EQ(app.EditedSiteTech(), "b.example ");  // kept after saving
 
     Edit(Line("b.example", "Bumble"));
     window.field(Field::SiteTech) = "new.example";
@@ -332,7 +332,7 @@ TEST_F(SiteMaintenanceTest, TheTrailingPieceOfA450ByteListIsNeverARecord) {
 
     // A replace that matches nothing writes the record after the last whole one.
     Edit(Line("a.example", "A"));
-    app.EditedSiteTech = "nowhere.example ";
+    app.AssumeSiteBoxOn("nowhere.example ");
     window.field(Field::SiteTech) = "c.example";
     app.SaveSite();
     EXPECT_EQ(folder.Read("web.lst").size(), 600u);
@@ -364,8 +364,8 @@ TEST_F(SiteMaintenanceTest, CloseStoresNothingAndCloseSiteEditorRestoresTheCapti
     EXPECT_EQ(window.caption, "Pregonix");
 
     // With a program loaded the caption shows it and the current site, both trimmed.
-    app.CurrentProgram = " Widget 1.2 ";
-    app.CurrentSite = "a.example ";
+    app.AssumeLoadedProgram(" Widget 1.2 ");
+    app.AssumePickedSite("a.example ");
     app.MaintainWebList();
     app.CloseMaintenance();
     EXPECT_EQ(window.caption, "Widget 1.2 -> a.example");
@@ -379,7 +379,7 @@ TEST_F(SiteMaintenanceTest, AnOpenBoxOutlivesTheListAndSavesIntoTheVenueShownLas
     app.MaintainMailList();  // the other list: the box keeps caption and address
     EXPECT_TRUE(window.isVisible(Pane::SiteBox));
     EXPECT_EQ(window.boxCaptions[Pane::SiteBox], " web list ");
-    EXPECT_EQ(app.EditedSiteTech, "a.example ");
+    EXPECT_EQ(app.EditedSiteTech(), "a.example ");
 
     app.CloseMaintenance();  // hides only the list
     EXPECT_TRUE(window.isVisible(Pane::SiteBox));
@@ -401,15 +401,15 @@ TEST_F(SiteMaintenanceTest, SiteBoxButtonOverTheSubmissionListGivesAUsableMainte
     app.MaintainWebList();
     app.AddSite();
     app.CloseMaintenance();
-    app.CurrentProgram = "Widget 1.2";
+    app.AssumeLoadedProgram("Widget 1.2");
     app.ShowPendingWebSites();
-    ASSERT_EQ(app.SubmitMode, true);
+    ASSERT_EQ(app.SubmitMode(), true);
     app.CloseSiteBox();
-    EXPECT_EQ(app.SubmitMode, false);
+    EXPECT_EQ(app.SubmitMode(), false);
     ExpectMaintenanceMenus();
     ASSERT_TRUE(window.SelectListLine(Line("a.example", "A")));
     app.PickSite();  // the maintenance view picks nothing
-    EXPECT_EQ(app.CurrentSite, "");
+    EXPECT_EQ(app.CurrentSite(), "");
     EXPECT_TRUE(window.isVisible(Pane::List1));
     app.CloseMaintenance();
     ExpectAllTitlesEnabled();
@@ -489,7 +489,7 @@ TEST_F(SiteMaintenanceTest, AListThatCannotBeReadChangesNothing) {
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_TRUE(OneFailureNaming(window, "mail.lst", "not a regular file"));
     EXPECT_EQ(window.caption, "Pregonix v2.1");
-    EXPECT_EQ(app::SiteListWord(app.Venue), "web");  // as it started
+    EXPECT_EQ(app::SiteListWord(app.Venue()), "web");  // as it started
     EXPECT_FALSE(window.isVisible(Pane::List1));
     ExpectAllTitlesEnabled();
 }

@@ -65,15 +65,15 @@ TEST_F(SubmissionTest, WithoutAProgramNeitherListOpens) {
     for (auto command : {&app::WindowController::ShowPendingWebSites,
                          &app::WindowController::ShowPendingMailSites}) {
         window.messages.clear();
-        app.CurrentProgram = "   ";
+        app.AssumeLoadedProgram("   ");
         (app.*command)();
         ASSERT_EQ(window.messages.size(), 1u);
         EXPECT_EQ(window.lastMessage(),
                   (app::Message{"Select a program!", "Nothing to do", app::Buttons::Ok,
                                 app::Icon::Information, app::DefaultButton::First}));
         EXPECT_FALSE(window.isVisible(Pane::List1));
-        EXPECT_EQ(app.SubmitMode, false);
-        EXPECT_EQ(app::SiteListWord(app.Venue), "web");  // as it started
+        EXPECT_EQ(app.SubmitMode(), false);
+        EXPECT_EQ(app::SiteListWord(app.Venue()), "web");  // as it started
         ExpectTitlesEnabled();
     }
     EXPECT_EQ(folder.Listing(), "company.dat\n");
@@ -96,8 +96,8 @@ TEST_F(SubmissionTest, TheListLeavesOutEveryAddressTheHistoryNames) {
                      Recorded("OK W", "http://a.example/x,y ") + "OK W short\r\n\r\n");
     app.ShowPendingWebSites();
     EXPECT_TRUE(window.messages.empty());
-    EXPECT_EQ(app.SubmitMode, true);
-    EXPECT_EQ(app::SiteListWord(app.Venue), "web");
+    EXPECT_EQ(app.SubmitMode(), true);
+    EXPECT_EQ(app::SiteListWord(app.Venue()), "web");
     EXPECT_TRUE(window.isVisible(Pane::List1));
     EXPECT_EQ(window.rects[Pane::List1], window.clientArea);
     EXPECT_EQ(window.list,
@@ -116,7 +116,7 @@ TEST_F(SubmissionTest, NothingLeftShowsTheNoticeLineWithTheUntrimmedProgram) {
     const Case cases[] = {{&app::WindowController::ShowPendingWebSites, "web", true},
                           {&app::WindowController::ShowPendingMailSites, "mail", false}};
     LoadWidget();
-    app.CurrentProgram = " Widget 1.2  ";
+    app.AssumeLoadedProgram(" Widget 1.2  ");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.venue);
         if (c.listFile) {
@@ -138,7 +138,7 @@ TEST_F(SubmissionTest, OpeningTheListCreatesAMissingHistoryEmpty) {
     ASSERT_TRUE(folder.Exists("Widget 1.2.hst"));
     EXPECT_EQ(folder.Read("Widget 1.2.hst"), "");
     EXPECT_EQ(window.list, (Lines{Line("a@example.com", "A"), Line("b@example.com", "B")}));
-    EXPECT_EQ(app::SiteListWord(app.Venue), "mail");
+    EXPECT_EQ(app::SiteListWord(app.Venue()), "mail");
 }
 
 TEST_F(SubmissionTest, APickCopiesTheAddressShowsItAndChecksThePast) {
@@ -149,7 +149,7 @@ TEST_F(SubmissionTest, APickCopiesTheAddressShowsItAndChecksThePast) {
     Pick(Line("http://a.example", "A"));
     EXPECT_EQ(window.clipboard, "http://a.example ");
     EXPECT_EQ(window.clipboardClears, clears + 1);
-    EXPECT_EQ(app.CurrentSite, "http://a.example ");
+    EXPECT_EQ(app.CurrentSite(), "http://a.example ");
     EXPECT_EQ(window.caption, "Widget 1.2 -> http://a.example");
     ASSERT_EQ(window.messages.size(), 2u);
     EXPECT_EQ(window.messages[0],
@@ -161,7 +161,7 @@ TEST_F(SubmissionTest, APickCopiesTheAddressShowsItAndChecksThePast) {
             "Widget 1.2 does not appear to have been submitted to http://a.example  in the past."));
     EXPECT_FALSE(window.isVisible(Pane::List1));
     ExpectTitlesEnabled();
-    EXPECT_EQ(app.SubmitMode, true);
+    EXPECT_EQ(app.SubmitMode(), true);
 }
 
 TEST_F(SubmissionTest, ADoubleClickOutsideSubmissionOrBesideTheLinesPicksNothing) {
@@ -173,7 +173,7 @@ TEST_F(SubmissionTest, ADoubleClickOutsideSubmissionOrBesideTheLinesPicksNothing
     app.ShowPendingWebSites();
     window.selectedListIndex = -1;
     app.PickSite();
-    EXPECT_EQ(app.CurrentSite, "");
+    EXPECT_EQ(app.CurrentSite(), "");
     EXPECT_EQ(window.clipboard, "");
     EXPECT_TRUE(window.messages.empty());
     EXPECT_TRUE(window.isVisible(Pane::List1));
@@ -189,7 +189,7 @@ TEST_F(SubmissionTest, TheNoticeLineIsPickedLikeASiteUpTo103Characters) {
     ASSERT_EQ(window.list, Lines{notice});
     window.selectedListIndex = 0;
     app.PickSite();
-    EXPECT_EQ(app.CurrentSite, notice.substr(0, 103));
+    EXPECT_EQ(app.CurrentSite(), notice.substr(0, 103));
     EXPECT_EQ(window.clipboard, notice.substr(0, 103));
     EXPECT_EQ(window.messages[0].text, notice.substr(0, 103) + "\r\nis in the clipboard");
 }
@@ -205,12 +205,12 @@ TEST_F(SubmissionTest, CloseSiteListKeepsTheSiteAndTheOtherVenueRefills) {
     app.ShowPendingWebSites();
     app.ShowPendingMailSites();  // while picking: the other venue refills the list
     EXPECT_EQ(window.list, Lines{Line("m@example.com", "M")});
-    EXPECT_EQ(app::SiteListWord(app.Venue), "mail");
+    EXPECT_EQ(app::SiteListWord(app.Venue()), "mail");
     app.CloseSiteList();
     EXPECT_FALSE(window.isVisible(Pane::List1));
     ExpectTitlesEnabled();
-    EXPECT_EQ(app.SubmitMode, true);
-    EXPECT_EQ(app.CurrentSite, "http://a.example ");
+    EXPECT_EQ(app.SubmitMode(), true);
+    EXPECT_EQ(app.CurrentSite(), "http://a.example ");
     EXPECT_EQ(window.caption, caption);
 }
 
@@ -234,14 +234,14 @@ TEST_F(SubmissionTest, AListThatCannotBeOpenedChangesNeitherVenueNorMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         window.messages.clear();
-        app.CurrentProgram = c.program;
+        app.AssumeLoadedProgram(c.program);
         app.ShowPendingMailSites();
         ASSERT_EQ(window.messages.size(), 1u);
         const app::Message& box = window.lastMessage();
         EXPECT_EQ(box.icon, app::Icon::Critical);
         EXPECT_NE(box.text.find(c.file), std::string::npos) << box.text;
         EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
-        EXPECT_EQ(app::SiteListWord(app.Venue), "web");
+        EXPECT_EQ(app::SiteListWord(app.Venue()), "web");
         EXPECT_FALSE(window.isVisible(Pane::List1));
         ExpectTitlesEnabled();
     }
@@ -325,7 +325,11 @@ TEST_F(CheckPastTest, EntriesThatCannotNameAHistoryAreSkipped) {
     window.messages.clear();
     AddProgramFile("Wid:get_1.0._PI");
     app.RefreshProgramFiles();
-    app.CurrentRecord.name = store::FixedAssign("Wid:get", 50);
+    {
+        store::ProgramRecord record = app.CurrentRecord();
+        record.name = store::FixedAssign("Wid:get", 50);
+        app.AssumeLoadedRecord(record);
+    }
     app.ShowPastSuccesses();
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(
@@ -354,7 +358,11 @@ TEST_F(CheckPastTest, AnEmptyNameChecksNoFile) {
     LoadWidget("1.2");
     WriteList("web", {{"http://a.example", "Site"}});
     app.ShowPendingWebSites();
-    app.CurrentRecord.name = std::string(50, ' ');
+    {
+        store::ProgramRecord record = app.CurrentRecord();
+        record.name = std::string(50, ' ');
+        app.AssumeLoadedRecord(record);
+    }
     const std::string listing = folder.Listing();
     Pick(Line("http://a.example", "Site"));
     EXPECT_EQ(folder.Listing(), listing);
@@ -374,7 +382,7 @@ TEST_F(CheckPastTest, AHistoryThatCannotBeReadStopsTheCheckWithOneMessage) {
     EXPECT_NE(Report().text.find("Widget 1.1.hst: is not a regular file"), std::string::npos)
         << Report().text;
     // The pick itself stands.
-    EXPECT_EQ(app.CurrentSite, "http://a.example ");
+    EXPECT_EQ(app.CurrentSite(), "http://a.example ");
     EXPECT_EQ(window.clipboard, "http://a.example ");
 }
 

@@ -166,8 +166,8 @@ class NoProgramLoaded : public AppTest, public ::testing::WithParamInterface<Gua
 TEST_P(NoProgramLoaded, RefusesAndChangesNothing) {
     for (const char* program : {"", " ", "   "}) {
         window.messages.clear();
-        app.CurrentProgram = program;
-        app.CurrentSite = "http://a.example/ ";
+        app.AssumeLoadedProgram(program);
+        app.AssumePickedSite("http://a.example/ ");
         const std::string listing = folder.Listing();
         app.RunMenuCommand(GetParam().menu);
         EXPECT_EQ(window.messages, std::vector<app::Message>{GetParam().refusal});
@@ -175,7 +175,7 @@ TEST_P(NoProgramLoaded, RefusesAndChangesNothing) {
         EXPECT_FALSE(window.isVisible(app::Pane::List1));
         EXPECT_FALSE(window.isVisible(app::Pane::Text1));
         for (const app::MenuEntry& entry : app::MenuEntries()) EXPECT_TRUE(window.menu(entry.menu));
-        EXPECT_EQ(app.CurrentSite, "http://a.example/ ");
+        EXPECT_EQ(app.CurrentSite(), "http://a.example/ ");
     }
 }
 

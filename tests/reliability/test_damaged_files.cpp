@@ -179,11 +179,11 @@ TEST(DamagedFiles, ProgramFileThatIsNotARegularFile) {
         if (kind == Intruder::SparseHuge) {
             // A huge file is only read for its first record: here zero bytes, shown as they are.
             EXPECT_TRUE(window.messages.empty());
-            EXPECT_EQ(app.CurrentProgram, std::string(50, '\0') + " " + std::string(12, '\0'));
+            EXPECT_EQ(app.CurrentProgram(), std::string(50, '\0') + " " + std::string(12, '\0'));
         } else {
             ASSERT_EQ(window.messages.size(), 1u);
             EXPECT_NE(window.lastMessage().text.find("Widget_1.2._PI"), std::string::npos);
-            EXPECT_EQ(app.CurrentProgram, "");
+            EXPECT_EQ(app.CurrentProgram(), "");
         }
         // Saving over something that is not a file is refused; nothing is deleted.
         window.messages.clear();
@@ -221,8 +221,8 @@ TEST(DamagedFiles, SiteListHistoryAndNotesThatAreNotPlainFiles) {
          [](app::WindowController& a, FakeWindow&) { a.ShowDistributionRecord(); }},
         {"Widget 1.2.hst",
          [](app::WindowController& a, FakeWindow& w) {
-             a.CurrentSite = "http://a.example/ ";
-             app::SiteListWord(a.Venue) = "web";
+             a.AssumePickedSite("http://a.example/ ");
+             a.AssumeSiteList(app::SiteList::Web, a.SubmitMode());
              w.answers.push_back(app::Answer::Yes);
              a.RecordSuccess();
          },
@@ -265,7 +265,7 @@ TEST(DamagedFiles, SiteListHistoryAndNotesThatAreNotPlainFiles) {
             }
             if (target.appends && kind == Intruder::SparseHuge) {
                 EXPECT_EQ(failures, 0u);
-                EXPECT_EQ(app.CurrentSite, "") << "recorded";
+                EXPECT_EQ(app.CurrentSite(), "") << "recorded";
                 continue;
             }
             EXPECT_EQ(failures, 1u);
@@ -303,7 +303,7 @@ TEST(DamagedFiles, RecordingIntoALinkedHistoryIsRefused) {
     EXPECT_EQ(outside.Read("elsewhere.log"), line);
     EXPECT_EQ(outside.Listing(), "elsewhere.log\n");
     EXPECT_TRUE(std::filesystem::is_symlink(w.folder.path() / "Widget 1.2.hst"));
-    EXPECT_EQ(w.app.CurrentSite, "http://one.example/submit ");
+    EXPECT_EQ(w.app.CurrentSite(), "http://one.example/submit ");
 }
 
 }  // namespace

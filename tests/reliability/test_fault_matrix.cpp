@@ -57,15 +57,15 @@ State StateOf(const app::WindowController& app, const FakeWindow& window) {
                             app::Pane::CompanyBox, app::Pane::SiteBox}) {
         visible[pane] = window.isVisible(pane);
     }
-    return {std::string(app::SiteListWord(app.Venue)),
-            app.CurrentProgram,
-            app.CurrentSite,
-            app.EditedSiteTech,
+    return {std::string(app::SiteListWord(app.Venue())),
+            app.CurrentProgram(),
+            app.CurrentSite(),
+            app.EditedSiteTech(),
             window.caption,
             window.appStat,
-            app.SubmitMode,
-            store::EncodeProgramRecord(app.CurrentRecord),
-            app.NotesOpen,
+            app.SubmitMode(),
+            store::EncodeProgramRecord(app.CurrentRecord()),
+            app.NotesOpen(),
             window.menus,
             visible};
 }

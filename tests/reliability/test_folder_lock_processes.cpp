@@ -249,8 +249,8 @@ struct KeptState {
     bool operator==(const KeptState&) const = default;
 };
 KeptState StateOf(const ProbedWorld& world) {
-    return {world.app.CurrentProgram, world.app.CurrentSite, world.app.EditedSiteTech,
-            world.app.CurrentRecord,  world.app.NotesOpen,   world.window.fields,
+    return {world.app.CurrentProgram(), world.app.CurrentSite(), world.app.EditedSiteTech(),
+            world.app.CurrentRecord(),  world.app.NotesOpen(),   world.window.fields,
             world.window.visible};
 }
 
@@ -373,7 +373,7 @@ TEST_P(WindowCommandUnderLock, AsksWithTheFolderFreeAndWrites) {
 }
 
 TEST_P(WindowCommandUnderLock, GivesUpWithOneFailureAndChangesNothingWhileAnotherWrites) {
-    world.app.LockWait = 100ms;
+    world.app.SetLockWait(100ms);
     const auto before = Contents(world.folder);
     const KeptState state = StateOf(world);
     OtherWriter other(world.folder.path());

@@ -54,11 +54,11 @@ TEST(HostileNames, StoredNamesNeverEscapeOrMakeInvalidHistoryNames) {
         w.app.ShowDistributionRecord();
         EXPECT_EQ(w.Failures(), 2u);
         EXPECT_TRUE(w.window.menu(Menu::mu_programs)) << "no pane mode entered";
-        w.app.CurrentSite = "http://a.example/ ";
+        w.app.AssumePickedSite("http://a.example/ ");
         w.window.answers.push_back(Answer::Yes);
         w.app.RecordSuccess();
         EXPECT_EQ(w.Failures(), 3u);
-        EXPECT_EQ(w.app.CurrentSite, "http://a.example/ ") << "the site stays loaded";
+        EXPECT_EQ(w.app.CurrentSite(), "http://a.example/ ") << "the site stays loaded";
         EXPECT_EQ(w.folder.Listing(), listing) << "nothing created";
         EXPECT_FALSE(std::filesystem::exists(w.folder.path().parent_path() / "x 1.hst"));
     }

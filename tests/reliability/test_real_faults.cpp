@@ -69,7 +69,7 @@ TEST(RealFaults, AFileSizeLimitLeavesOldFilesWholeAndNoTemporaryFile) {
         if (window.messages.size() != 1 || window.lastMessage().icon != app::Icon::Critical)
             return 3;
         if (window.lastMessage().text.find("notes.txt") == std::string::npos) return 4;
-        if (!app.NotesOpen) return 5;  // the typed notes stay open
+        if (!app.NotesOpen()) return 5;  // the typed notes stay open
         try {
             store::AppendHistoryLine(folder.path(), "Widget 1.2.hst", std::string(2000, 's'));
             return 6;  // must fail: the line would pass the limit
@@ -172,7 +172,9 @@ std::vector<BlockedWrite> BlockedWrites() {
              w.window.field(app::Field::Text1) = "new notes";
          },
          [](AppWorld& w) { w.app.SaveNotes(); },
-         [](const AppWorld& w) { return w.app.NotesOpen && w.window.isVisible(app::Pane::Text1); }},
+         [](const AppWorld& w) {
+             return w.app.NotesOpen() && w.window.isVisible(app::Pane::Text1);
+         }},
         {"Company", "company.dat",
          [](AppWorld& w) {
              w.app.ShowCompanyInfo();
@@ -204,14 +206,14 @@ std::vector<BlockedWrite> BlockedWrites() {
         {"History", "Widget 1.2.hst",
          [](AppWorld& w) {
              LoadWidgetWithHistory(w);
-             w.app.CurrentSite = kPicked;
-             w.app.Venue = app::SiteList::Web;
+             w.app.AssumePickedSite(kPicked);
+             w.app.AssumeSiteList(app::SiteList::Web, w.app.SubmitMode());
          },
          [](AppWorld& w) {
              w.window.answers.push_back(app::Answer::Yes);
              w.app.RecordSuccess();
          },
-         [](const AppWorld& w) { return w.app.CurrentSite == kPicked; }, true},
+         [](const AppWorld& w) { return w.app.CurrentSite() == kPicked; }, true},
     };
 }
 

@@ -110,7 +110,7 @@ class HelpWindowTest : public ::testing::Test {
 TEST_F(HelpWindowTest, ContentsAndF1OpenTheGuideInOneReusedWindowThatEscapeCloses) {
     ui::QtMainWindow window(data.path());
     // Whatever viewer this build names, the window's own guide is what is tested here.
-    window.controller().HelpViewer.clear();
+    window.controller().UseHelpViewer("");
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // Not made before it is asked for.
