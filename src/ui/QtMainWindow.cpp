@@ -671,10 +671,7 @@ app::Answer QtMainWindow::ShowMessage(const app::Message& message) {
     QMessageBox box(BoxIcon(message.icon),
                     message.title.empty() ? QString(kAppTitle) : ToQString(message.title),
                     NormalizeLineBreaks(ToQString(message.text)),
-                    yesNo ? QMessageBox::Yes | QMessageBox::No
-                    : message.buttons == app::Buttons::ImportCancel ? QMessageBox::NoButton
-                                                                    : QMessageBox::Ok,
-                    this);
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     if (message.buttons == app::Buttons::SaveDiscardCancel) {
         box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
@@ -688,14 +685,6 @@ app::Answer QtMainWindow::ShowMessage(const app::Message& message) {
         if (box.clickedButton() == box.button(QMessageBox::Save)) return app::Answer::Save;
         if (box.clickedButton() == box.button(QMessageBox::Discard)) return app::Answer::Discard;
         return app::Answer::Cancel;
-    }
-    if (message.buttons == app::Buttons::ImportCancel) {
-        QPushButton* import = box.addButton("Import", QMessageBox::AcceptRole);
-        box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(import);
-        box.setEscapeButton(QMessageBox::Cancel);
-        box.exec();
-        return box.clickedButton() == import ? app::Answer::Yes : app::Answer::No;
     }
     if (yesNo) {
         box.setDefaultButton(message.defaultButton == app::DefaultButton::First ? QMessageBox::Yes
@@ -744,11 +733,24 @@ std::optional<std::size_t> QtMainWindow::ShowFindings(const std::string& title,
                                                       const std::vector<app::FindingRow>& rows) {
     FindingsDialog dialog(ToQString(title), "Double-click a finding to go to its field.", rows,
                           QString(), this);
-    // The size the user last gave it, for as long as the window is open.
-    if (findingsSize_.isValid()) dialog.resize(findingsSize_);
-    dialog.exec();
-    findingsSize_ = dialog.size();
+    RunFindings(dialog);
     return dialog.ChosenRow();
+}
+
+bool QtMainWindow::AskWithFindings(const std::string& title, const std::string& intro,
+                                   const std::vector<app::FindingRow>& rows,
+                                   const std::string& acceptCaption) {
+    FindingsDialog dialog(ToQString(title), NormalizeLineBreaks(ToQString(intro)), rows,
+                          ToQString(acceptCaption), this);
+    return RunFindings(dialog) == QDialog::Accepted;
+}
+
+int QtMainWindow::RunFindings(QDialog& dialog) {
+    // The size the user last gave a findings table, for as long as the window is open.
+    if (findingsSize_.isValid()) dialog.resize(findingsSize_);
+    const int result = dialog.exec();
+    findingsSize_ = dialog.size();
+    return result;
 }
 
 void QtMainWindow::FocusField(Field field) {

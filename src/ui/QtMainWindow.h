@@ -13,6 +13,7 @@
 #include "window/WindowOps.h"
 
 class QAction;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,9 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
                                                     const std::string& filter) override;
     std::optional<std::size_t> ShowFindings(const std::string& title,
                                             const std::vector<app::FindingRow>& rows) override;
+    bool AskWithFindings(const std::string& title, const std::string& intro,
+                         const std::vector<app::FindingRow>& rows,
+                         const std::string& acceptCaption) override;
     void FocusField(app::Field field) override;
 
     store::Date Today() const override;
@@ -106,6 +110,8 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
     QWidget* PaneWidget(app::Pane pane) const;
     void ShowRefusal(QWidget* field, const QString& why);
     void ShowStatusInRed();
+    // Runs a findings table at the size last given to one; returns its QDialog result.
+    int RunFindings(QDialog& dialog);
     const FieldWidgets& Widgets(app::Field field) const {
         return fields_[static_cast<std::size_t>(field)];
     }

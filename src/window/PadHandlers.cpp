@@ -23,44 +23,49 @@ std::string LabelOf(Field field) {
     return std::string(row.label.empty() ? row.name : row.label);
 }
 
-// The preview of an import: what changes and what does not fit, before anything changes.
-std::string ImportPreview(const PadImport& import, const FieldTexts& form,
-                          const std::vector<Field>& changed) {
-    std::string text =
-        changed.empty() ? "The PAD file changes no field.\r\n" : "These fields change:\r\n";
-    for (const Field field : changed) {
-        std::string value = form[field];
-        if (value.size() > 60) value = value.substr(0, 57) + "...";
-        for (char& c : value) {
-            if (c == '\r' || c == '\n') c = ' ';
-        }
-        text += "   " + LabelOf(field) + ": " + value + "\r\n";
-    }
-    std::size_t kept = 0;
+// The preview of an import, before anything changes: each field that changes with its new
+// value, then what the record cannot hold as the file has it, and what it has no field for.
+std::vector<FindingRow> ImportPreviewRows(const PadImport& import, const FieldTexts& form,
+                                          const std::vector<Field>& changed) {
+    std::vector<FindingRow> rows;
+    for (const Field field : changed) rows.push_back({LabelOf(field), "changes", form[field]});
     for (const PadProblem& problem : import.problems) {
-        if (problem.kind == PadProblemKind::NotMapped) {
-            ++kept;
-            continue;
-        }
-        const std::string label = LabelOf(*problem.field);
-        if (problem.kind == PadProblemKind::TooLong) {
-            text += "\r\n" + label + " is longer than its " +
-                    std::to_string(FieldLimit(*problem.field)) +
-                    " characters: it will be cut. The PAD file keeps the whole text, and an "
-                    "export writes it back unless you change the field.";
-        } else if (problem.kind == PadProblemKind::Unstorable) {
-            text += "\r\n" + label +
-                    " holds characters Windows-1252 cannot hold: they will become \"?\". The "
-                    "PAD file keeps them, and an export writes them back unless you change the "
-                    "field.";
+        const std::string value = Shown(problem.value);
+        switch (problem.kind) {
+            case PadProblemKind::TooLong:
+                rows.push_back(
+                    {LabelOf(*problem.field),
+                     "longer than its " + std::to_string(FieldLimit(*problem.field)) +
+                         " characters: it will be cut. The PAD file keeps the whole text, "
+                         "and an export writes it back unless you change the field.",
+                     value});
+                break;
+            case PadProblemKind::Unstorable:
+                rows.push_back(
+                    {LabelOf(*problem.field),
+                     "holds characters Windows-1252 cannot hold: they will become \"?\". "
+                     "The PAD file keeps them, and an export writes them back unless you "
+                     "change the field.",
+                     value});
+                break;
+            case PadProblemKind::NotMapped:
+                rows.push_back({Shown(problem.path),
+                                "no field in Pregonix: kept in the document and written back on "
+                                "export.",
+                                value});
+                break;
+            case PadProblemKind::NotCut:
+            case PadProblemKind::ControlCharacter:
+                break;  // refused before the preview
         }
     }
-    if (kept > 0) {
-        text += "\r\n\r\n" + std::to_string(kept) +
-                " more elements of the file have no field in Pregonix; they are kept in the "
-                "document and written back on export.";
-    }
-    return text;
+    return rows;
+}
+
+std::string ImportPreviewIntro(const std::vector<Field>& changed) {
+    return changed.empty() ? "The PAD file changes no field."
+                           : "Importing the PAD file changes these fields; nothing is saved "
+                             "before you save the program.";
 }
 
 // Why an import is refused, one line per problem.
@@ -133,9 +138,8 @@ void WindowController::ImportPadFile() {
     }
     for (const Field field : import.filled) form[field] = import.texts[field];
     const std::vector<Field> changed = ChangedFields(current, form);
-    if (window_.ShowMessage({ImportPreview(import, form, changed), "Import PAD File",
-                             Buttons::ImportCancel, Icon::Question, DefaultButton::First}) !=
-        Answer::Yes) {
+    if (!window_.AskWithFindings("Import PAD File", ImportPreviewIntro(changed),
+                                 ImportPreviewRows(import, form, changed), "Import")) {
         return;
     }
     bool companyDiffers = false;

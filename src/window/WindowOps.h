@@ -19,7 +19,7 @@ enum class Label { AppStat };
 // Panes and boxes that commands show, hide and place.
 enum class Pane { File1, List1, Text1, CompanyBox, SiteBox };
 
-enum class Buttons { Ok, YesNo, ImportCancel, SaveDiscardCancel };  // ImportCancel: Yes for Import
+enum class Buttons { Ok, YesNo, SaveDiscardCancel };
 enum class Icon { None, Information, Question, Critical };
 enum class DefaultButton { First, Second };
 // Save, Discard and Cancel answer SaveDiscardCancel only, so that a Yes/No question can never
@@ -87,6 +87,11 @@ class WindowOps {
     // A modal table of findings; the row the user double-clicked to go to, if any.
     virtual std::optional<std::size_t> ShowFindings(const std::string& title,
                                                     const std::vector<FindingRow>& rows) = 0;
+    // The same table as a question, `intro` above it: true when the user accepts with
+    // `acceptCaption` ("Import"), false for Cancel.
+    virtual bool AskWithFindings(const std::string& title, const std::string& intro,
+                                 const std::vector<FindingRow>& rows,
+                                 const std::string& acceptCaption) = 0;
     // Puts the keyboard focus in the field.
     virtual void FocusField(Field field) = 0;
 

@@ -35,6 +35,15 @@ bool HasProblem(const app::PadImport& import, PadProblemKind kind, std::string_v
     return false;
 }
 
+// The preview's row about this field (its label, or a PAD path) that says `says`, if any.
+const app::FindingRow* PreviewRow(const std::vector<app::FindingRow>& rows, std::string_view field,
+                                  std::string_view says) {
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const app::FindingRow& row) {
+        return row.field == field && row.problem.find(says) != std::string::npos;
+    });
+    return it == rows.end() ? nullptr : &*it;
+}
+
 TEST(PadImport, AFullFileFillsEveryMappedFieldAsTheWindowStoresIt) {
     const app::PadImport import = app::ReadPadImport(Fixture("full-3.11.xml"));
     EXPECT_EQ(import.texts[Field::appName], "Tidy Clocks");
@@ -165,9 +174,22 @@ TEST_F(PadWindow, ImportPreviewsThenFillsTheFieldsAndSaveKeepsTheDocument) {
     window.chosenFiles.push_back(WriteOutside("tidy.xml", Fixture("full-3.11.xml")));
     window.answers.push_back(app::Answer::No);  // Cancel
     app.ImportPadFile();
-    ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.lastMessage().buttons, app::Buttons::ImportCancel);
-    EXPECT_NE(window.lastMessage().text.find("Program Name: Tidy Clocks"), std::string::npos);
+    EXPECT_TRUE(window.messages.empty()) << "the preview is the findings table, not a box";
+    ASSERT_EQ(window.findingsAsked.size(), 1u);
+    const FakeWindow::FindingsQuestion& preview = window.findingsAsked.front();
+    EXPECT_EQ(preview.title, "Import PAD File");
+    EXPECT_EQ(preview.acceptCaption, "Import");
+    const std::vector<app::FindingRow>& rows = preview.rows;
+    ASSERT_NE(PreviewRow(rows, "Program Name", "changes"), nullptr);
+    EXPECT_EQ(PreviewRow(rows, "Program Name", "changes")->value, "Tidy Clocks");
+    ASSERT_NE(PreviewRow(rows, "Name", "changes"), nullptr);
+    EXPECT_EQ(PreviewRow(rows, "Name", "changes")->value, "Northwind Softworks");
+    // What no field holds is listed one element a row, with its value.
+    ASSERT_NE(PreviewRow(rows, "Company_Info/City_Town", "no field"), nullptr);
+    EXPECT_EQ(PreviewRow(rows, "Company_Info/City_Town", "no field")->value,
+              "Montr\xE9"
+              "al");
+    EXPECT_EQ(PreviewRow(rows, "Program Name", "no field"), nullptr);
     EXPECT_EQ(window.field(Field::appName), "");  // cancelled: nothing changed
 
     window.chosenFiles.push_back(outside.path() / "tidy.xml");
@@ -183,6 +205,26 @@ TEST_F(PadWindow, ImportPreviewsThenFillsTheFieldsAndSaveKeepsTheDocument) {
     EXPECT_EQ(folder.Read("Tidy Clocks_3.2.1.pad.xml"), Fixture("full-3.11.xml"));
     EXPECT_TRUE(folder.Exists("Tidy Clocks_3.2.1._PI"));
     EXPECT_EQ(FailuresSince(), 0u);
+}
+
+// A text cut to its field and characters Windows-1252 lacks are each a row of the preview,
+// with the value as the file has it; unscripted, the preview cancels and nothing changes.
+TEST_F(PadWindow, ThePreviewNamesWhatIsCutOrReplaced) {
+    window.chosenFiles.push_back(WriteOutside("omega.xml", Fixture("unicode-4.0-utf16.xml")));
+    app.ImportPadFile();
+    ASSERT_EQ(window.findingsAsked.size(), 1u);
+    const std::vector<app::FindingRow>& rows = window.findingsAsked.front().rows;
+    const app::FindingRow* cut = PreviewRow(rows, "45 Byte Description", "will be cut");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_NE(cut->problem.find("45 characters"), std::string::npos) << cut->problem;
+    EXPECT_EQ(cut->value, "Fly through your photos with a pixel-perfect view");
+    const app::FindingRow* replaced = PreviewRow(rows, "Name", "Windows-1252 cannot hold");
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->value, "?mega Labs");
+    ASSERT_NE(PreviewRow(rows, "Name", "changes"), nullptr) << "and the change itself";
+    EXPECT_EQ(window.unscriptedQuestions, 1);
+    EXPECT_EQ(window.field(Field::CoName), app::InitialFieldTexts()[Field::CoName]);
+    EXPECT_FALSE(app.HoldsImportedPad());
 }
 
 TEST_F(PadWindow, ABadFileIsRefusedWithItsReasonAndChangesNothing) {
@@ -254,8 +296,9 @@ TEST_F(PadWindow, ImportOverALoadedVersionStartsFromTheBlankForm) {
     EXPECT_EQ(window.field(Field::appFileName), "file name");
     EXPECT_EQ(window.field(Field::appSysReq), "8 MB RAM, Mouse");
     EXPECT_EQ(window.field(Field::appPAD_HTML), "http://www (PAD html file)");
-    EXPECT_NE(window.lastMessage().text.find("File Name: file name"), std::string::npos)
-        << window.lastMessage().text;
+    ASSERT_NE(PreviewRow(window.findingsAsked.back().rows, "File Name", "changes"), nullptr);
+    EXPECT_EQ(PreviewRow(window.findingsAsked.back().rows, "File Name", "changes")->value,
+              "file name");
 
     window.answers.push_back(app::Answer::Yes);
     app.SaveProgram();

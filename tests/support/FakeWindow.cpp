@@ -95,6 +95,19 @@ std::optional<std::size_t> FakeWindow::ShowFindings(const std::string& /*title*/
     return findingChosen;
 }
 
+bool FakeWindow::AskWithFindings(const std::string& title, const std::string& intro,
+                                 const std::vector<app::FindingRow>& rows,
+                                 const std::string& acceptCaption) {
+    findingsAsked.push_back({title, intro, rows, acceptCaption});
+    if (answers.empty()) {
+        ++unscriptedQuestions;
+        return false;
+    }
+    const app::Answer answer = answers.front();
+    answers.pop_front();
+    return answer == app::Answer::Yes;
+}
+
 std::string FakeWindow::ShortDate(const store::Date& date) const {
     return std::to_string(date.month) + "/" + std::to_string(date.day) + "/" +
            std::to_string(date.year);

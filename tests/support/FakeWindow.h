@@ -50,6 +50,14 @@ class FakeWindow : public app::WindowOps {
     std::vector<std::pair<app::FileDialog, std::string>> fileDialogs;  // kind and caption
     std::vector<std::vector<app::FindingRow>> findingsShown;
     std::optional<std::size_t> findingChosen;  // the row a findings table answers with
+    // The findings tables that asked, answered from `answers` as message boxes are: Yes
+    // accepts, anything else (or no answer scripted) cancels.
+    struct FindingsQuestion {
+        std::string title, intro;
+        std::vector<app::FindingRow> rows;
+        std::string acceptCaption;
+    };
+    std::vector<FindingsQuestion> findingsAsked;
     std::optional<app::Field> focused;
 
     // --- helpers for tests
@@ -92,6 +100,9 @@ class FakeWindow : public app::WindowOps {
                                                     const std::string& filter) override;
     std::optional<std::size_t> ShowFindings(const std::string& title,
                                             const std::vector<app::FindingRow>& rows) override;
+    bool AskWithFindings(const std::string& title, const std::string& intro,
+                         const std::vector<app::FindingRow>& rows,
+                         const std::string& acceptCaption) override;
     void FocusField(app::Field field) override { focused = field; }
     store::Date Today() const override { return today; }
     // The short date of a US user.
