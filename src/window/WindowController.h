@@ -44,7 +44,6 @@ class WindowController {
     const std::string& CurrentSite() const { return currentSite_; }
     const store::ProgramRecord& CurrentRecord() const { return currentRecord_; }
     const std::string& EditedSiteTech() const { return editedSiteTech_; }
-    const std::string& EditedSiteNick() const { return editedSiteNick_; }
     bool NotesOpen() const { return notesOpen_; }
     // True while an imported PAD file waits to be kept beside the program's next save.
     bool HoldsImportedPad() const { return !importedPad_.empty(); }
