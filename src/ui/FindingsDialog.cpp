@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -49,7 +49,7 @@ FindingsDialog::FindingsDialog(const QString& title, const QString& intro,
         cell(kFinding, rows[r].problem);
     }
     QHeaderView* header = table_->horizontalHeader();
-    header->setSectionResizeMode(kField, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(kField, QHeaderView::Interactive);
     header->setSectionResizeMode(kValue, QHeaderView::Stretch);
     header->setSectionResizeMode(kFinding, QHeaderView::Interactive);
     table_->verticalHeader()->hide();
@@ -83,14 +83,26 @@ FindingsDialog::FindingsDialog(const QString& title, const QString& intro,
     layout->addWidget(introLabel);
     layout->addWidget(table_, 1);
     layout->addWidget(buttons);
+    // The columns follow the table's own width, known once the layout has placed it.
+    table_->viewport()->installEventFilter(this);
     resize(640, 320);
 }
 
-void FindingsDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    // The finding takes a third of the table's width and the value the rest, so that a wider
-    // dialog shows more of each on a line.
-    table_->setColumnWidth(kFinding, std::max(120, table_->viewport()->width() / 3));
+bool FindingsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) FitColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+void FindingsDialog::FitColumns() {
+    // The field names take what they need up to a quarter of the table's width (a long PAD
+    // path is cut off at its end, and shown whole as the cell's tip), the finding a third, the
+    // value the rest, so that a wider dialog shows more of each on a line.
+    const int width = table_->viewport()->width();
+    table_->resizeColumnToContents(kField);
+    if (table_->columnWidth(kField) > width / 4) table_->setColumnWidth(kField, width / 4);
+    table_->setColumnWidth(kFinding, std::max(120, width / 3));
+    // Each row as high as its wrapped value at the new widths, never clipped.
+    table_->resizeRowsToContents();
 }
 
 }  // namespace pregonix::ui

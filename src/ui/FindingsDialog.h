@@ -29,9 +29,10 @@ class FindingsDialog final : public QDialog {
     std::optional<std::size_t> ChosenRow() const { return chosen_; }
 
   protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void FitColumns();
     QTableWidget* table_ = nullptr;
     std::optional<std::size_t> chosen_;
 };
