@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "formats/pad/PadCheck.h"
-#include "formats/pad/PadDocument.h"
+#include "formats/pad/PadReader.h"
+#include "formats/pad/PadWriter.h"
 
 namespace {
 

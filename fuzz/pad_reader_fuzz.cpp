@@ -8,7 +8,8 @@
 
 #include "FuzzInput.h"
 #include "formats/pad/PadCheck.h"
-#include "formats/pad/PadDocument.h"
+#include "formats/pad/PadReader.h"
+#include "formats/pad/PadWriter.h"
 
 using namespace pregonix::pad;
 

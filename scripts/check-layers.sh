@@ -7,19 +7,21 @@
 set -euo pipefail
 root="$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)"
 
-# The layers each layer may include, itself first. Only ui may include Qt.
+# The layers each layer may include, itself first. Only ui may include Qt. The text encodings are
+# the ground floor: they use nothing, and everyone may use them.
 # A file format is a folder under formats/, a layer of its own. The command line stands beside the
 # window, never on it: both sit on the operations.
 declare -A may_use=(
-    [store]="store"
-    [compose]="compose"
-    [formats/pad]="formats/pad store"
-    [ops]="ops store compose formats/pad"
-    [window]="window ops store compose formats/pad"
-    [cli]="cli ops store compose formats/pad"
-    [ui]="ui window ops store compose formats/pad"
+    [text]="text"
+    [store]="store text"
+    [compose]="compose text"
+    [formats/pad]="formats/pad store text"
+    [ops]="ops store compose formats/pad text"
+    [window]="window ops store compose formats/pad text"
+    [cli]="cli ops store compose formats/pad text"
+    [ui]="ui window ops store compose formats/pad text"
 )
-layers=(store compose formats/pad ops window cli ui)
+layers=(text store compose formats/pad ops window cli ui)
 
 is_layer() {
     local name="$1" layer

@@ -5,7 +5,8 @@
 #include <streambuf>
 
 #include "cli/ExitCode.h"
-#include "store/Cp1252.h"
+#include "text/Control.h"
+#include "text/Cp1252.h"
 
 namespace pregonix::cli {
 
@@ -34,10 +35,10 @@ std::string Shown(std::string_view cp1252, bool multiLine) {
             shown.append(kLineEnd);
         } else if (multiLine && byte == '\t') {
             shown.push_back('\t');
-        } else if (store::IsControlByte(byte)) {
-            store::AppendUtf8(shown, SymbolOf(store::Cp1252ToUnicode(byte)));
+        } else if (text::IsControlByte(byte)) {
+            text::AppendUtf8(shown, SymbolOf(text::Cp1252ToUnicode(byte)));
         } else {
-            store::AppendUtf8(shown, store::Cp1252ToUnicode(byte));
+            text::AppendUtf8(shown, text::Cp1252ToUnicode(byte));
         }
     }
     return shown;
@@ -47,12 +48,12 @@ std::string Shown(std::string_view cp1252, bool multiLine) {
 
 void RefuseControlCharacters(std::string_view cp1252, std::string_view allowed,
                              std::string_view what) {
-    const std::size_t at = store::FindControlCharacter(cp1252, allowed);
+    const std::size_t at = text::FindControlByte(cp1252, allowed);
     if (at == std::string_view::npos) return;
     // FromUtf8 made one byte of each character, so the index counts characters.
     throw CliError(ExitCode::Refused,
                    std::string(what) + ": " +
-                       store::ControlCharacterName(static_cast<unsigned char>(cp1252[at])) +
+                       text::ControlCharacterName(static_cast<unsigned char>(cp1252[at])) +
                        " at position " + std::to_string(at + 1) + " cannot be stored");
 }
 
@@ -96,11 +97,11 @@ std::string FromUtf8(std::string_view utf8, std::string_view what) {
     while (at < utf8.size()) {
         const std::size_t start = at;
         char32_t code = 0;
-        if (!store::NextCodePoint(utf8, at, code)) {
+        if (!text::NextCodePoint(utf8, at, code)) {
             throw CliError(ExitCode::Refused, std::string(what) + ": not valid UTF-8 at byte " +
                                                   std::to_string(start + 1));
         }
-        const auto stored = store::UnicodeToCp1252(code);
+        const auto stored = text::UnicodeToCp1252(code);
         if (!stored) {
             throw CliError(ExitCode::Refused, std::string(what) + ": the character \"" +
                                                   std::string(utf8.substr(start, at - start)) +
@@ -114,7 +115,7 @@ std::string FromUtf8(std::string_view utf8, std::string_view what) {
 }
 
 std::string ToUtf8(std::string_view cp1252) {
-    return store::Cp1252ToUtf8(cp1252);
+    return text::Cp1252ToUtf8(cp1252);
 }
 
 std::string ForOutput(std::string_view cp1252) {
@@ -130,13 +131,13 @@ std::string MessageForOutput(std::string_view utf8) {
     shown.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
         char32_t code = 0;
-        if (!store::NextCodePoint(utf8, at, code)) {
-            store::AppendUtf8(shown, 0xFFFD);
+        if (!text::NextCodePoint(utf8, at, code)) {
+            text::AppendUtf8(shown, 0xFFFD);
             ++at;
-        } else if (code == '\n' || !store::IsControlCharacter(code)) {
-            store::AppendUtf8(shown, code);
+        } else if (code == '\n' || !text::IsControlCharacter(code)) {
+            text::AppendUtf8(shown, code);
         } else {
-            store::AppendUtf8(shown, SymbolOf(code));
+            text::AppendUtf8(shown, SymbolOf(code));
         }
     }
     return shown;

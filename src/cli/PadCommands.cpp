@@ -9,9 +9,9 @@
 #include "ops/CompanyOperations.h"
 #include "ops/PadOperations.h"
 #include "store/Company.h"
-#include "store/Cp1252.h"
 #include "store/FixedText.h"
 #include "store/FolderLock.h"
+#include "text/Control.h"
 
 namespace pregonix::cli {
 
@@ -39,8 +39,8 @@ std::string Printable(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
         const std::size_t start = at;
         char32_t code = 0;
-        if (!store::NextCodePoint(utf8, at, code)) ++at;
-        if (pad::IsControlCharacter(code)) {
+        if (!text::NextCodePoint(utf8, at, code)) ++at;
+        if (text::IsControlCharacter(code) && !text::IsLineSpacing(code)) {
             shown += '?';
         } else {
             shown.append(utf8.substr(start, at - start));
@@ -82,7 +82,7 @@ app::PadImport ImportOf(const std::string& bytes, const std::string& file) {
                        std::to_string(app::FieldLimit(*problem.field)) +
                        " characters; a name or version is never cut";
         } else {
-            refused += problem.path + ": holds " + pad::Describe(*problem.control);
+            refused += problem.path + ": holds " + text::Describe(*problem.control);
         }
     }
     if (!refused.empty()) throw CliError(ExitCode::Refused, refused.substr(1));
@@ -104,7 +104,7 @@ std::string Describe(const app::PadProblem& problem) {
         case app::PadProblemKind::NotCut:
             return "too long: " + where + ": never cut";
         case app::PadProblemKind::ControlCharacter:
-            return "control character: " + where + ": " + pad::Describe(*problem.control);
+            return "control character: " + where + ": " + text::Describe(*problem.control);
     }
     return where;
 }

@@ -5,10 +5,10 @@
 #include <ios>
 #include <new>
 
-#include "formats/pad/PadDocument.h"
-#include "store/Cp1252.h"
+#include "formats/pad/PadValues.h"
 #include "store/FileError.h"
 #include "store/FolderLock.h"
+#include "text/Cp1252.h"
 
 namespace pregonix::app {
 
@@ -16,7 +16,7 @@ namespace {
 
 // Library texts (what(), system messages, paths) are UTF-8 or plain ASCII.
 std::string Stored(std::string_view utf8) {
-    return store::Utf8ToCp1252Replacing(utf8);
+    return text::Utf8ToCp1252Replacing(utf8);
 }
 
 std::string PathText(const std::filesystem::path& path) {

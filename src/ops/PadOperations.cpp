@@ -6,9 +6,10 @@
 
 #include "ops/ProgramOperations.h"
 #include "store/Company.h"
-#include "store/Cp1252.h"
 #include "store/FileError.h"
 #include "store/FixedText.h"
+#include "text/Control.h"
+#include "text/Cp1252.h"
 
 namespace pregonix::app {
 
@@ -68,7 +69,7 @@ std::pair<std::string, std::string> SplitName(std::string_view name) {
 }
 
 std::string Utf8(std::string_view cp1252) {
-    return store::Cp1252ToUtf8(cp1252);
+    return text::Cp1252ToUtf8(cp1252);
 }
 
 std::string_view TrimmedWhite(std::string_view text) {
@@ -168,7 +169,7 @@ PadImport ImportOf(const pad::PadRead& read, std::string_view bytes) {
                                        "MASTER_PAD_VERSION_INFO/MASTER_PAD_INFO"};
     const auto fill = [&](Field field, const std::string& utf8, std::string_view path) {
         bool replaced = false;
-        std::string text = store::Utf8ToCp1252Replacing(utf8, &replaced);
+        std::string text = text::Utf8ToCp1252Replacing(utf8, &replaced);
         if (replaced) {
             import.problems.push_back({PadProblemKind::Unstorable, field, std::string(path), utf8});
         }
@@ -209,7 +210,8 @@ PadImport ImportOf(const pad::PadRead& read, std::string_view bytes) {
         fill(Field::CoContact, name, first ? kContactFirst : kContactLast);
     }
     for (const auto& [path, text] : read.values) {
-        if (const std::optional<pad::ControlCharacter> control = pad::FindControlCharacter(text)) {
+        if (const std::optional<text::ControlCharacter> control =
+                pad::ValueControlCharacter(text)) {
             import.problems.push_back(
                 {PadProblemKind::ControlCharacter, FieldOfPath(path), path, text, control});
         }
@@ -361,15 +363,16 @@ std::vector<PadFinding> CheckPadExport(const FieldTexts& texts, std::string_view
     std::vector<PadFinding> findings;
     std::set<std::string, std::less<>> refused;
     for (auto entry = values.begin(); entry != values.end();) {
-        const std::optional<pad::ControlCharacter> control =
-            pad::FindControlCharacter(entry->second);
+        const std::optional<text::ControlCharacter> control =
+            pad::ValueControlCharacter(entry->second);
         if (!control) {
             ++entry;
             continue;
         }
-        findings.push_back({{entry->first, pad::Severity::Error, "holds " + pad::Describe(*control),
-                             std::string(TrimmedWhite(entry->second))},
-                            FieldOfPath(entry->first)});
+        findings.push_back(
+            {{entry->first, pad::Severity::Error, "holds " + text::Describe(*control),
+              std::string(TrimmedWhite(entry->second)), pad::rule::kControlCharacter},
+             FieldOfPath(entry->first)});
         refused.insert(entry->first);
         entry = values.erase(entry);
     }
@@ -379,10 +382,10 @@ std::vector<PadFinding> CheckPadExport(const FieldTexts& texts, std::string_view
     }
     for (const Field field : ExportedFields()) {
         if (!HoldsInitialText(field, texts[field])) continue;
-        findings.push_back(
-            {{std::string(ElementsOf(field).front()), pad::Severity::Warning,
-              "still holds its initial text", std::string(TrimmedWhite(Utf8(texts[field])))},
-             field});
+        findings.push_back({{std::string(ElementsOf(field).front()), pad::Severity::Warning,
+                             "still holds its initial text",
+                             std::string(TrimmedWhite(Utf8(texts[field]))), kInitialTextRule},
+                            field});
     }
     return findings;
 }
@@ -406,7 +409,7 @@ std::string ReadKeptPad(const store::Folder& folder, std::string_view programFil
     try {
         pad::ReadPad(bytes);
     } catch (const pad::PadError& error) {
-        throw store::ContentError(file, store::Utf8ToCp1252Replacing(error.what()));
+        throw store::ContentError(file, text::Utf8ToCp1252Replacing(error.what()));
     }
     return bytes;
 }

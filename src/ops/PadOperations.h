@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "formats/pad/PadCheck.h"
-#include "formats/pad/PadDocument.h"
+#include "formats/pad/PadReader.h"
+#include "formats/pad/PadWriter.h"
 #include "ops/Fields.h"
 #include "store/FileIo.h"
 
@@ -38,8 +39,8 @@ struct PadProblem {
     PadProblemKind kind;
     std::optional<Field> field;  // the field it goes to, for all kinds but NotMapped
     pad::Path path;
-    std::string value;                                            // as the file holds it (UTF-8)
-    std::optional<pad::ControlCharacter> control = std::nullopt;  // for ControlCharacter
+    std::string value;                                             // as the file holds it (UTF-8)
+    std::optional<text::ControlCharacter> control = std::nullopt;  // for ControlCharacter
     bool operator==(const PadProblem&) const = default;
 };
 
@@ -79,6 +80,9 @@ ImportStart ImportStartOf(const store::Folder& folder, const PadImport& import);
 // element as the document has it (empty in a fresh document); an empty field adds no element
 // the document lacks. Throws pad::PadError for a control character XML cannot hold.
 std::string ExportPad(const FieldTexts& texts, std::string_view kept);
+
+// The rule of the warning for a field that still holds its initial text.
+inline constexpr std::string_view kInitialTextRule = "pad.initial-text";
 
 struct PadFinding {
     pad::Finding finding;

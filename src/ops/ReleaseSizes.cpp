@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
-#include "store/Cp1252.h"
 #include "store/FileError.h"
 #include "store/FileIo.h"
+#include "text/Control.h"
+#include "text/Cp1252.h"
 
 namespace pregonix::app {
 
@@ -31,14 +32,14 @@ std::string Megabytes(std::uint64_t length) {
 std::string FileFieldName(const std::filesystem::path& release) {
     const std::u8string u8 = release.filename().u8string();
     const std::string utf8(u8.begin(), u8.end());
-    const std::string shown = store::Utf8ToCp1252Replacing(utf8);
+    const std::string shown = text::Utf8ToCp1252Replacing(utf8);
     std::string name;
     for (std::size_t at = 0; at < utf8.size();) {
         char32_t code = 0;
-        if (!store::NextCodePoint(utf8, at, code)) {
+        if (!text::NextCodePoint(utf8, at, code)) {
             throw store::ContentError(shown, "its name is not valid UTF-8");
         }
-        const auto byte = store::UnicodeToCp1252(code);
+        const auto byte = text::UnicodeToCp1252(code);
         if (!byte) {
             char hex[16];
             std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
@@ -46,15 +47,15 @@ std::string FileFieldName(const std::filesystem::path& release) {
                                                  ", which Windows-1252 cannot hold: the file "
                                                  "field cannot take the name");
         }
-        if (store::IsControlByte(*byte)) {
+        if (text::IsControlByte(*byte)) {
             // The name is shown with the control replaced: a message never carries one raw.
             std::string named = shown;
             for (char& ch : named) {
-                if (store::IsControlByte(static_cast<unsigned char>(ch))) ch = '?';
+                if (text::IsControlByte(static_cast<unsigned char>(ch))) ch = '?';
             }
-            throw store::ContentError(
-                named, "its name holds " + store::ControlCharacterName(*byte) + " at position " +
-                           std::to_string(name.size() + 1) + ", which the file field cannot take");
+            throw store::ContentError(named, "its name holds " + text::ControlCharacterName(*byte) +
+                                                 " at position " + std::to_string(name.size() + 1) +
+                                                 ", which the file field cannot take");
         }
         name.push_back(static_cast<char>(*byte));
     }

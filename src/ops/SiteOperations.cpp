@@ -4,12 +4,12 @@
 
 #include "ops/DisplayOrder.h"
 #include "ops/ProgramOperations.h"
-#include "store/Cp1252.h"
 #include "store/FileError.h"
 #include "store/FileNames.h"
 #include "store/FixedText.h"
 #include "store/History.h"
 #include "store/SiteList.h"
+#include "text/Control.h"
 
 namespace pregonix::app {
 
@@ -62,10 +62,10 @@ std::string AtPosition(std::size_t at) {
 }
 
 std::optional<std::string> ControlCharacterRefusal(std::string_view text, std::string_view what) {
-    const std::size_t at = store::FindControlCharacter(text);
+    const std::size_t at = text::FindControlByte(text);
     if (at == std::string_view::npos) return std::nullopt;
     return std::string(what) + " holds " +
-           store::ControlCharacterName(static_cast<unsigned char>(text[at])) + AtPosition(at);
+           text::ControlCharacterName(static_cast<unsigned char>(text[at])) + AtPosition(at);
 }
 
 }  // namespace

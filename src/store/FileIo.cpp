@@ -9,10 +9,10 @@
 #include <random>
 #include <utility>
 
-#include "store/Cp1252.h"
 #include "store/Descriptor.h"
 #include "store/FaultSeam.h"
 #include "store/FileError.h"
+#include "text/Cp1252.h"
 
 #ifdef _WIN32
 #include "store/FileNames.h"
@@ -195,10 +195,10 @@ std::filesystem::path PathOf(const Folder& folder, std::string_view name) {
     CheckFileName(name);
     std::wstring wide;
     for (const char ch : name)
-        wide.push_back(static_cast<wchar_t>(Cp1252ToUnicode(static_cast<unsigned char>(ch))));
+        wide.push_back(static_cast<wchar_t>(text::Cp1252ToUnicode(static_cast<unsigned char>(ch))));
     return folder / std::filesystem::path(wide);
 #else
-    return folder / std::filesystem::path(Cp1252ToUtf8(name));
+    return folder / std::filesystem::path(text::Cp1252ToUtf8(name));
 #endif
 }
 
@@ -829,12 +829,12 @@ std::pair<Folder, std::string> FolderAndName(const std::filesystem::path& path) 
 #ifdef _WIN32
     std::string name;
     for (const wchar_t wc : path.filename().wstring()) {
-        const auto byte = UnicodeToCp1252(static_cast<char32_t>(wc));
+        const auto byte = text::UnicodeToCp1252(static_cast<char32_t>(wc));
         if (!byte) Fail(path.string(), "its name cannot be spelled in Windows-1252");
         name.push_back(static_cast<char>(*byte));
     }
 #else
-    const auto spelled = Utf8ToCp1252(path.filename().native());
+    const auto spelled = text::Utf8ToCp1252(path.filename().native());
     if (!spelled) Fail(path.string(), "its name cannot be spelled in Windows-1252");
     std::string name = *spelled;
 #endif

@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "store/Cp1252.h"
 #include "store/FileError.h"
 #include "store/FixedText.h"
+#include "text/Cp1252.h"
 
 namespace pregonix::store {
 
@@ -26,7 +26,7 @@ std::vector<std::string> FindProgramFiles(const Folder& folder) {
         std::string name;
         bool spelled = true;
         for (const wchar_t wc : raw) {
-            const auto byte = UnicodeToCp1252(static_cast<char32_t>(wc));
+            const auto byte = text::UnicodeToCp1252(static_cast<char32_t>(wc));
             if (!byte) {
                 spelled = false;
                 break;
@@ -38,7 +38,7 @@ std::vector<std::string> FindProgramFiles(const Folder& folder) {
         const std::string_view full = it->path().native();
         const std::string_view raw = full.substr(full.rfind('/') + 1);
         if (raw.size() < 4 || UpperAscii(raw.substr(raw.size() - 4)) != "._PI") continue;
-        auto converted = Utf8ToCp1252(raw);
+        auto converted = text::Utf8ToCp1252(raw);
         if (!converted) continue;
         std::string name = std::move(*converted);
 #endif

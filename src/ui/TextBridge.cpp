@@ -2,7 +2,8 @@
 
 #include <QSet>
 
-#include "store/Cp1252.h"
+#include "text/Control.h"
+#include "text/Cp1252.h"
 
 namespace pregonix::ui {
 
@@ -33,7 +34,7 @@ QString ToQString(std::string_view cp1252) {
     text.reserve(static_cast<qsizetype>(cp1252.size()));
     for (const char byte : cp1252) {
         text.append(
-            QChar(static_cast<char16_t>(store::Cp1252ToUnicode(static_cast<unsigned char>(byte)))));
+            QChar(static_cast<char16_t>(text::Cp1252ToUnicode(static_cast<unsigned char>(byte)))));
     }
     return text;
 }
@@ -42,14 +43,14 @@ std::string ToCp1252(QStringView text) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
     ForEachCodePoint(text, [&](char32_t code) {
-        const auto byte = store::UnicodeToCp1252(code);
+        const auto byte = text::UnicodeToCp1252(code);
         bytes.push_back(byte ? static_cast<char>(*byte) : '?');
     });
     return bytes;
 }
 
 bool IsStorable(char32_t code) {
-    return store::UnicodeToCp1252(code).has_value();
+    return text::UnicodeToCp1252(code).has_value();
 }
 
 QString UnstorableCharacters(QStringView text) {
@@ -66,7 +67,7 @@ QString UnstorableCharacters(QStringView text) {
 
 bool IsEnterable(char32_t code, Takes takes) {
     if (!IsStorable(code)) return false;
-    if (!store::IsControlCharacter(code)) return true;
+    if (!text::IsControlCharacter(code)) return true;
     if (takes == Takes::Line) return false;
     if (code == u'\n' || code == u'\r') return true;
     return takes == Takes::FreeText && code == u'\t';
@@ -111,7 +112,7 @@ QString ToDocumentText(std::string_view cp1252) {
             text.append(QChar(kCarriageReturnSymbol));
         } else {
             text.append(QChar(
-                static_cast<char16_t>(store::Cp1252ToUnicode(static_cast<unsigned char>(byte)))));
+                static_cast<char16_t>(text::Cp1252ToUnicode(static_cast<unsigned char>(byte)))));
         }
     }
     return text;
@@ -128,7 +129,7 @@ std::string FromDocumentText(QStringView raw) {
         } else if (code == kCarriageReturnSymbol) {
             bytes.push_back('\r');
         } else {
-            const auto byte = store::UnicodeToCp1252(code);
+            const auto byte = text::UnicodeToCp1252(code);
             bytes.push_back(byte ? static_cast<char>(*byte) : '?');
         }
     });

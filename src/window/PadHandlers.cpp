@@ -4,8 +4,8 @@
 #include "ops/CompanyOperations.h"
 #include "ops/PadOperations.h"
 #include "ops/ProgramOperations.h"
-#include "store/Cp1252.h"
 #include "store/FileError.h"
+#include "text/Cp1252.h"
 #include "window/WindowController.h"
 
 namespace pregonix::app {
@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kPadFilter = "PAD files (*.xml);;All files (*)";
 
 std::string Shown(std::string_view utf8) {
-    return store::Utf8ToCp1252Replacing(utf8);
+    return text::Utf8ToCp1252Replacing(utf8);
 }
 
 std::string LabelOf(Field field) {
@@ -80,7 +80,7 @@ std::string RefusalText(const std::vector<PadProblem>& refusals) {
                     " characters. Pregonix never cuts a name or version: cut, it would name "
                     "another version.";
         } else {
-            text += Shown(problem.path) + " holds " + Shown(pad::Describe(*problem.control)) + ".";
+            text += Shown(problem.path) + " holds " + Shown(text::Describe(*problem.control)) + ".";
         }
     }
     return text;

@@ -10,7 +10,7 @@
 
 #include "AppTest.h"
 #include "FaultInjection.h"
-#include "formats/pad/PadDocument.h"
+#include "formats/pad/PadValues.h"
 #include "ops/Failures.h"
 #include "store/FileError.h"
 #include "store/FolderLock.h"

@@ -10,7 +10,7 @@
 #include "AppTest.h"
 #include "ops/PadOperations.h"
 #include "ops/ProgramOperations.h"
-#include "store/Cp1252.h"
+
 #include "store/FixedText.h"
 
 namespace pregonix::testing {

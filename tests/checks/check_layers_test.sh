@@ -11,22 +11,23 @@ failures=0
 # A tree where every layer includes only what it may, with one header per layer to include.
 clean_tree() {
     local tree="$1" layer
-    for layer in store compose formats/pad ops window cli ui; do
+    for layer in text store compose formats/pad ops window cli ui; do
         mkdir -p "$tree/src/$layer"
         echo '#pragma once' >"$tree/src/$layer/Header.h"
     done
     # Beside its includer a header named like Qt's is the layer's own, not Qt.
     echo '#pragma once' >"$tree/src/store/Queue.h"
-    printf '#include "store/Header.h"\n#include "Queue.h"\n#include <string>\n' \
+    printf '#include "text/Header.h"\n#include <string>\n' >"$tree/src/text/Text.cpp"
+    printf '#include "store/Header.h"\n#include "Queue.h"\n#include "text/Header.h"\n#include <string>\n' \
         >"$tree/src/store/Store.cpp"
     printf '#include "compose/Header.h"\n#include <vector>\n' >"$tree/src/compose/Compose.cpp"
-    printf '#include "formats/pad/Header.h"\n#include "store/Header.h"\n' \
+    printf '#include "formats/pad/Header.h"\n#include "store/Header.h"\n#include "text/Header.h"\n' \
         >"$tree/src/formats/pad/Pad.cpp"
     printf '#include "ops/Header.h"\n#include "store/Header.h"\n#include "compose/Header.h"\n#include "formats/pad/Header.h"\n' \
         >"$tree/src/ops/Ops.cpp"
     printf '#include "window/Header.h"\n#include "ops/Header.h"\n#include "formats/pad/Header.h"\n' \
         >"$tree/src/window/Window.cpp"
-    printf '#include "cli/Header.h"\n#include "ops/Header.h"\n#include "formats/pad/Header.h"\n' \
+    printf '#include "cli/Header.h"\n#include "ops/Header.h"\n#include "formats/pad/Header.h"\n#include "text/Header.h"\n' \
         >"$tree/src/cli/Cli.cpp"
     printf '#include <QString>\n#include <QtWidgets/QLabel>\n#include "ui/Header.h"\n#include "window/Header.h"\n// #include "cli/Header.h"\n' \
         >"$tree/src/ui/Window.cpp"
@@ -71,6 +72,10 @@ expect_pass missing-layers-are-skipped "$scratch/only-store"
 expect_report qt-in-store src/store/Bad.cpp '#include <QString>' 'Qt headers'
 expect_report qt-module-path-in-compose src/compose/Bad.h '#include <QtCore/QString>' 'Qt headers'
 expect_report quoted-qt-in-cli src/cli/Bad.cpp '#include "QByteArray"' 'Qt headers'
+expect_report store-in-text src/text/Bad.cpp '#include "store/Header.h"' \
+    'text may not include store'
+expect_report relative-pad-in-text src/text/Bad.h '#include "../formats/pad/Header.h"' \
+    'text may not include formats/pad'
 expect_report ops-in-store src/store/Bad.cpp '#include "ops/Header.h"' 'store may not include ops'
 expect_report angled-ops-in-store src/store/Bad.cpp '#include <ops/Header.h>' \
     'store may not include ops'

@@ -14,8 +14,8 @@
 #include "ops/HistoryOperations.h"
 #include "ops/ProgramOperations.h"
 #include "ops/SiteOperations.h"
-#include "store/Cp1252.h"
 #include "store/LegacyProgramRecord.h"
+#include "text/Cp1252.h"
 
 namespace pregonix::testing {
 namespace {
@@ -209,8 +209,7 @@ TEST_F(CliAgainstWindow, ReadingCommandsShowWhatTheWindowShows) {
             if (composed.compare(at, 2, "\r\n") == 0) ++at;
             lines.push_back(composed[at]);
         }
-        EXPECT_EQ(Run({"announce", "Widget", "1.2", layout}).out,
-                  store::Cp1252ToUtf8(lines) + "\n");
+        EXPECT_EQ(Run({"announce", "Widget", "1.2", layout}).out, text::Cp1252ToUtf8(lines) + "\n");
     }
     // The distribution record, dated as the window would date it in ISO form.
     const std::string record = app::DistributionRecord(

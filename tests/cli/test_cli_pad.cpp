@@ -13,7 +13,8 @@
 #include "ops/CompanyOperations.h"
 #include "ops/PadOperations.h"
 #include "ops/ProgramOperations.h"
-#include "store/Cp1252.h"
+#include "text/Control.h"
+#include "text/Cp1252.h"
 
 namespace pregonix::testing {
 namespace {
@@ -198,8 +199,8 @@ TEST_P(CliPadRoundTrip, ChangesNoElementTheAuthorDidNotEdit) {
     ASSERT_EQ(imported.code, 0) << imported.err;
     const app::PadImport named = app::ReadPadImport(original);
     const CliResult exported =
-        Run({"pad", "export", store::Cp1252ToUtf8(named.texts[Field::appName]),
-             store::Cp1252ToUtf8(named.texts[Field::appVer])});
+        Run({"pad", "export", text::Cp1252ToUtf8(named.texts[Field::appName]),
+             text::Cp1252ToUtf8(named.texts[Field::appVer])});
     ASSERT_EQ(exported.code, 0) << exported.err;
 
     const pad::Values before = pad::ReadPad(original).values;
@@ -382,7 +383,7 @@ TEST_P(CliPadControl, IsRefusedOnImportAndAnErrorOfTheCheck) {
     EXPECT_EQ(check.code, 1) << check.out << check.err;
     EXPECT_NE(check.out.find("\t" + row.problem + "\t"), std::string::npos) << check.out;
     // Shown, the value holds no control character that a terminal would obey.
-    EXPECT_FALSE(pad::FindControlCharacter(check.out).has_value()) << check.out;
+    EXPECT_FALSE(pad::ValueControlCharacter(check.out).has_value()) << check.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -487,7 +488,7 @@ TEST(PadWindowAndCommandLine, GiveTheSameFindingsAndBytesForOneSavedVersion) {
     for (const nlohmann::json& finding : nlohmann::json::parse(check.out)) {
         const std::string path = finding.at("path");
         const std::string key = finding.at("field");
-        std::string subject = store::Utf8ToCp1252Replacing(path);
+        std::string subject = text::Utf8ToCp1252Replacing(path);
         if (!key.empty()) {
             const auto field =
                 app::FieldKeyed(key, path.starts_with("Company_Info") ? app::Container::CompanyBox
@@ -496,8 +497,8 @@ TEST(PadWindowAndCommandLine, GiveTheSameFindingsAndBytesForOneSavedVersion) {
             subject = std::string(app::FieldRowOf(*field).label);
         }
         expected.push_back({(finding.at("severity") == "warning" ? "(warning) " : "") + subject,
-                            store::Utf8ToCp1252Replacing(finding.at("problem").get<std::string>()),
-                            store::Utf8ToCp1252Replacing(finding.at("value").get<std::string>())});
+                            text::Utf8ToCp1252Replacing(finding.at("problem").get<std::string>()),
+                            text::Utf8ToCp1252Replacing(finding.at("value").get<std::string>())});
     }
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(world.window.findingsShown.front(), expected);

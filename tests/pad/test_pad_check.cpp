@@ -557,17 +557,18 @@ TEST(PadCheck, AControlCharacterInAnyElementIsAnError) {
         {"Northwind_Extension/Northwind_Build", Severity::Error,
          "holds the control character U+0001 at character 3",
          "88\x01"
-         "41"},
+         "41",
+         rule::kControlCharacter},
         {"Program_Descriptions/French/Char_Desc_Other", Severity::Error,
-         "holds the control character U+001B at character 1", "\x1b"}};
+         "holds the control character U+001B at character 1", "\x1b", rule::kControlCharacter}};
     EXPECT_EQ(CheckPad(values, V::V311), expected);
 }
 
 TEST(PadCheck, MissingProgramTypeIsTheOnlyError) {
     Values values = Valid311();
     values.erase("Program_Info/Program_Type");
-    const std::vector<Finding> expected = {
-        {"Program_Info/Program_Type", Severity::Error, "is missing; it is required", ""}};
+    const std::vector<Finding> expected = {{"Program_Info/Program_Type", Severity::Error,
+                                            "is missing; it is required", "", rule::kRequired}};
     EXPECT_EQ(CheckPad(values, V::V311), expected);
 }
 
@@ -577,9 +578,9 @@ TEST(PadCheck, SampleDescriptionOnSeveralLinesIsFlagged) {
         "Tidy Clocks puts the time of every city you care about on your desktop.\n\nAlarms, "
         "timers and a stopwatch are one click away, and every alarm can play its own sound.";
     values["Program_Descriptions/English/Char_Desc_450"] = asWritten;
-    const std::vector<Finding> expected = {{"Program_Descriptions/English/Char_Desc_450",
-                                            Severity::Error,
-                                            "holds a line break; it must be one line", asWritten}};
+    const std::vector<Finding> expected = {
+        {"Program_Descriptions/English/Char_Desc_450", Severity::Error,
+         "holds a line break; it must be one line", asWritten, rule::kLineBreak}};
     EXPECT_EQ(CheckPad(values, V::V311), expected);
 }
 

@@ -1,4 +1,5 @@
-#include "formats/pad/PadDocument.h"
+#include "formats/pad/PadReader.h"
+#include "formats/pad/PadWriter.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -401,14 +402,14 @@ TEST(ReadPad, KeepsAValuesControlCharactersAndReadsNulReferencesOutsideMarkupAsT
     EXPECT_EQ(read.values.at("B"), "&#0;");
 }
 
-TEST(FindControlCharacter, NamesTheFirstAndItsPlaceInTheTrimmedValue) {
-    EXPECT_EQ(FindControlCharacter("\r\n  ab\x1b"
-                                   "c\x01"),
+TEST(ValueControlCharacter, NamesTheFirstAndItsPlaceInTheTrimmedValue) {
+    using text::ControlCharacter;
+    EXPECT_EQ(ValueControlCharacter("\r\n  ab\x1b"
+                                    "c\x01"),
               (ControlCharacter{0x1B, 3}));
-    EXPECT_EQ(FindControlCharacter("\xC3\xA9\xC2\x85"), (ControlCharacter{0x85, 2}));
-    EXPECT_EQ(FindControlCharacter("a\x7F"), (ControlCharacter{0x7F, 2}));
-    EXPECT_EQ(FindControlCharacter("tab\tand\r\nlines"), std::nullopt);
-    EXPECT_EQ(Describe({0x1B, 3}), "the control character U+001B at character 3");
+    EXPECT_EQ(ValueControlCharacter("\xC3\xA9\xC2\x85"), (ControlCharacter{0x85, 2}));
+    EXPECT_EQ(ValueControlCharacter("a\x7F"), (ControlCharacter{0x7F, 2}));
+    EXPECT_EQ(ValueControlCharacter("tab\tand\r\nlines"), std::nullopt);
 }
 
 TEST(ReadPad, ReadsTheDeepestNestingAllowed) {

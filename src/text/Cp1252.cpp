@@ -1,8 +1,10 @@
-#include "store/Cp1252.h"
+#include "text/Cp1252.h"
 
 #include <array>
 
-namespace pregonix::store {
+#include "text/Utf8.h"
+
+namespace pregonix::text {
 
 namespace {
 
@@ -13,24 +15,6 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 char32_t Cp1252ToUnicode(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F) return kHigh[byte - 0x80];
@@ -84,24 +68,11 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
-std::size_t FindControlCharacter(std::string_view cp1252, std::string_view allowed) {
-    for (std::size_t at = 0; at < cp1252.size(); ++at) {
-        const char c = cp1252[at];
-        if (IsControlByte(static_cast<unsigned char>(c)) &&
-            allowed.find(c) == std::string_view::npos) {
-            return at;
-        }
-    }
-    return std::string_view::npos;
+std::string Latin1ToUtf8(std::string_view latin1) {
+    std::string text;
+    text.reserve(latin1.size() * 2);
+    for (const char c : latin1) AppendUtf8(text, static_cast<unsigned char>(c));
+    return text;
 }
 
-std::string ControlCharacterName(unsigned char byte) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const char32_t code = Cp1252ToUnicode(byte);
-    std::string name = "the control character U+00";
-    name += kHex[(code >> 4) & 0xF];
-    name += kHex[code & 0xF];
-    return name;
-}
-
-}  // namespace pregonix::store
+}  // namespace pregonix::text

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "StoreTesting.h"
+#include "../store/StoreTesting.h"
 #include "TempFolder.h"
-#include "store/Cp1252.h"
+#include "text/Cp1252.h"
 
-namespace pregonix::store {
+namespace pregonix::text {
 namespace {
 
 using pregonix::testing::FromHex;
@@ -176,22 +176,77 @@ TEST(Cp1252Table, EveryOtherCharacterIsRefused) {
                                << " wrong, the first: " << (wrong.empty() ? "" : wrong.front());
 }
 
-// The control bytes are exactly those whose character is a control: C0, DEL, and the five
-// bytes that stand for C1 controls; the other bytes of 0x80-0x9F are printable.
-TEST(Cp1252Controls, AByteIsAControlExactlyWhenItsCharacterIsOne) {
-    std::string controls;
+// Round trips and refusals of whole texts.
+
+std::string AllBytes() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+    return bytes;
+}
+
+TEST(Cp1252, EveryByteSurvivesUnicodeAndUtf8) {
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
-        EXPECT_EQ(IsControlByte(byte), IsControlCharacter(Cp1252ToUnicode(byte))) << b;
-        if (IsControlByte(byte)) controls.push_back(static_cast<char>(byte));
+        const auto back = UnicodeToCp1252(Cp1252ToUnicode(byte));
+        ASSERT_TRUE(back.has_value()) << b;
+        EXPECT_EQ(*back, byte);
     }
-    EXPECT_EQ(controls.size(), 32u + 1u + 5u);
-    EXPECT_EQ(FindControlCharacter("ab\tc\x90"), 2u);
-    EXPECT_EQ(FindControlCharacter("ab\tc\x90", "\t"), 4u);
-    EXPECT_EQ(FindControlCharacter("caf\xE9 \x80\x9F"), std::string_view::npos);
-    EXPECT_EQ(ControlCharacterName(0x1B), "the control character U+001B");
-    EXPECT_EQ(ControlCharacterName(0x9D), "the control character U+009D");
+    const std::string all = AllBytes();
+    const auto back = Utf8ToCp1252(Cp1252ToUtf8(all));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(Hex(*back), Hex(all));
+}
+
+TEST(Cp1252, MapsTheHighHalfToItsCharacters) {
+    struct Case {
+        unsigned char byte;
+        char32_t code;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {0x41, U'A', "41"},     {0x80, 0x20AC, "e282ac"}, {0x81, 0x0081, "c281"},
+        {0x8D, 0x008D, "c28d"}, {0x8F, 0x008F, "c28f"},   {0x90, 0x0090, "c290"},
+        {0x9D, 0x009D, "c29d"}, {0x99, 0x2122, "e284a2"}, {0x9F, 0x0178, "c5b8"},
+        {0xA0, 0x00A0, "c2a0"}, {0xB0, 0x00B0, "c2b0"},   {0xFF, 0x00FF, "c3bf"},
+        {0x00, 0x0000, "00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.byte));
+        EXPECT_EQ(Cp1252ToUnicode(c.byte), c.code);
+        EXPECT_EQ(Hex(Cp1252ToUtf8(std::string(1, static_cast<char>(c.byte)))), c.utf8);
+    }
+}
+
+TEST(Cp1252, RefusesWhatItCannotHold) {
+    for (const char32_t code : {char32_t{0x0100}, char32_t{0x2603}, char32_t{0xFFFD},
+                                char32_t{0x1F600}, char32_t{0xD800}, char32_t{0x110000}}) {
+        EXPECT_FALSE(UnicodeToCp1252(code).has_value()) << static_cast<std::uint32_t>(code);
+    }
+    struct Case {
+        const char* what;
+        std::string utf8;
+    };
+    const Case refused[] = {
+        {"a character Windows-1252 lacks", "ab\xC4\x80"},  // U+0100
+        {"an emoji", "\xF0\x9F\x98\x80"},
+        {"a lone continuation byte", "\x80"},
+        {"a cut sequence", "\xE2\x82"},
+        {"a lead byte followed by ASCII",
+         "\xC3"
+         "A"},
+        {"an invalid lead byte", "\xFF"},
+        {"an overlong slash", "\xC0\xAF"},
+        {"an overlong letter", "\xC1\x81"},
+        {"a three-byte overlong slash", "\xE0\x80\xAF"},
+        {"a four-byte overlong letter", "\xF0\x80\x81\x81"},
+        {"a surrogate", "\xED\xA0\x80"},
+        {"a code beyond U+10FFFF", "\xF4\x90\x80\x80"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(Utf8ToCp1252(c.utf8).has_value()) << c.what;
+    }
+    EXPECT_EQ(Utf8ToCp1252("caf\xC3\xA9 \xE2\x82\xAC"), std::optional<std::string>("caf\xE9 \x80"));
 }
 
 }  // namespace
-}  // namespace pregonix::store
+}  // namespace pregonix::text
