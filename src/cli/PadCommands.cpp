@@ -7,6 +7,7 @@
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
 #include "ops/CompanyOperations.h"
+#include "ops/Formats.h"
 #include "ops/PadOperations.h"
 #include "store/Company.h"
 #include "store/FixedText.h"
@@ -50,8 +51,12 @@ std::string Printable(std::string_view utf8) {
 }
 
 // What a finding is about: the field's key, or the kept element's path.
-std::string Subject(const app::PadFinding& finding) {
-    return finding.field ? SubjectKeyOf(*finding.field) : finding.finding.path;
+std::string Subject(const app::FormatFinding& finding) {
+    return finding.field ? SubjectKeyOf(*finding.field) : finding.element;
+}
+
+const app::Format& Pad() {
+    return app::FormatNamed(app::kPadFormatName);
 }
 
 std::string ReadNamedPadFile(const std::string& file) {
@@ -68,8 +73,8 @@ std::string ReadNamedPadFile(const std::string& file) {
 app::PadImport ImportOf(const std::string& bytes, const std::string& file) {
     app::PadImport import;
     try {
-        import = app::ReadPadImport(bytes);
-    } catch (const pad::PadError& error) {
+        import = Pad().read(bytes);
+    } catch (const app::FormatError& error) {
         throw CliError(ExitCode::Refused, file + ": " + error.what());
     }
     std::string refused;
@@ -205,24 +210,23 @@ app::FieldTexts SavedTexts(const store::Folder& folder, const NamedProgram& prog
 }
 
 void PrintFindings(const Context& context, std::ostream& to,
-                   const std::vector<app::PadFinding>& findings) {
+                   const std::vector<app::FormatFinding>& findings) {
     if (context.json) {
         Json list = Json::array();
-        for (const app::PadFinding& f : findings) {
-            list.push_back(
-                {{"severity", f.finding.severity == pad::Severity::Error ? "error" : "warning"},
-                 {"field", f.field ? KeyOf(*f.field) : ""},
-                 {"path", f.finding.path},
-                 {"problem", f.finding.problem},
-                 {"value", f.finding.value}});
+        for (const app::FormatFinding& f : findings) {
+            list.push_back({{"severity", f.severity == app::Severity::Error ? "error" : "warning"},
+                            {"field", f.field ? KeyOf(*f.field) : ""},
+                            {"path", f.element},
+                            {"rule", f.rule},
+                            {"problem", f.message},
+                            {"value", f.value}});
         }
         to << list.dump(2) << "\n";
         return;
     }
-    for (const app::PadFinding& f : findings) {
-        to << (f.finding.severity == pad::Severity::Error ? "error" : "warning") << "\t"
-           << Subject(f) << "\t" << f.finding.problem << "\t"
-           << Printable(pad::SingleLine(f.finding.value)) << "\n";
+    for (const app::FormatFinding& f : findings) {
+        to << (f.severity == app::Severity::Error ? "error" : "warning") << "\t" << Subject(f)
+           << "\t" << f.message << "\t" << Printable(pad::SingleLine(f.value)) << "\n";
     }
 }
 
@@ -251,14 +255,14 @@ void AddExport(CLI::App& pad, Context& context) {
         const std::string kept = app::ReadKeptPad(folder, program.file);
         // A field no PAD file can hold at all (a damaged company.dat's NUL) is refused alone;
         // one the writer refuses is said with the findings that explain it.
+        const app::Format& format = Pad();
         const auto findings = [&] {
-            PrintFindings(context, context.err,
-                          app::CheckPadExport(texts, kept, pad::PadVersion::V311));
+            PrintFindings(context, context.err, format.check(texts, {}, kept));
         };
         std::string bytes;
         try {
-            bytes = app::ExportPad(texts, kept);
-        } catch (const pad::PadError& error) {
+            bytes = format.write(texts, {}, kept);
+        } catch (const app::FormatError& error) {
             findings();
             throw CliError(ExitCode::Refused,
                            ToUtf8(app::PadFileOf(program.file)) +
@@ -276,7 +280,7 @@ void AddCheck(CLI::App& pad, Context& context) {
         "Checks what export would write for the version (or the PAD file --file) against the "
         "rules of PAD 3.11 (--pad-version 4.0 for 4.0): SEVERITY, FIELD (its key, or the "
         "element), PROBLEM and VALUE, a tab between them, one finding a line. Exit 1 when there "
-        "is an error. --json: an array of {severity, field, path, problem, value}.");
+        "is an error. --json: an array of {severity, field, path, rule, problem, value}.");
     struct Arguments {
         std::string name, version, file, padVersion = "3.11";
     };
@@ -289,7 +293,7 @@ void AddCheck(CLI::App& pad, Context& context) {
     command->callback([&context, args] {
         const pad::PadVersion version =
             args->padVersion == "4.0" ? pad::PadVersion::V40 : pad::PadVersion::V311;
-        std::vector<app::PadFinding> findings;
+        std::vector<app::FormatFinding> findings;
         if (!args->file.empty()) {
             if (!args->name.empty()) {
                 throw CliError(ExitCode::Usage, "give NAME VERSION or --file, not both");

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "formats/pad/PadValues.h"
+#include "ops/Formats.h"
 #include "store/FileError.h"
 #include "store/FolderLock.h"
 #include "text/Cp1252.h"
@@ -35,6 +36,8 @@ Failure Classify() {
         return {FailureKind::FileFault, error.file(), error.reason()};
     } catch (const pad::PadError& error) {
         // The operations name the file where they know it; this is the document being written.
+        return {FailureKind::Refused, "", Stored(error.what())};
+    } catch (const FormatError& error) {
         return {FailureKind::Refused, "", Stored(error.what())};
     } catch (const std::filesystem::filesystem_error& error) {
         return {FailureKind::FileFault, PathText(error.path1()), Stored(error.code().message())};

@@ -89,11 +89,22 @@ std::optional<Field> FieldOfPath(std::string_view path) {
     return std::nullopt;
 }
 
-std::vector<PadFinding> WithFields(const std::vector<pad::Finding>& findings) {
-    std::vector<PadFinding> named;
+FormatFinding FindingOf(pad::Finding finding, std::optional<Field> field) {
+    return {kPadFormatName,
+            finding.severity == pad::Severity::Error ? Severity::Error : Severity::Warning,
+            field,
+            std::move(finding.path),
+            finding.rule,
+            std::move(finding.problem),
+            std::move(finding.value)};
+}
+
+std::vector<FormatFinding> WithFields(std::vector<pad::Finding> findings) {
+    std::vector<FormatFinding> named;
     named.reserve(findings.size());
-    for (const pad::Finding& finding : findings) {
-        named.push_back({finding, FieldOfPath(finding.path)});
+    for (pad::Finding& finding : findings) {
+        const std::optional<Field> field = FieldOfPath(finding.path);
+        named.push_back(FindingOf(std::move(finding), field));
     }
     return named;
 }
@@ -355,12 +366,12 @@ std::string ExportPad(const FieldTexts& texts, std::string_view kept) {
     return pad::WritePad(ExportValues(texts, kept), kept, kPadEditor);
 }
 
-std::vector<PadFinding> CheckPadExport(const FieldTexts& texts, std::string_view kept,
-                                       pad::PadVersion version) {
+std::vector<FormatFinding> CheckPadExport(const FieldTexts& texts, std::string_view kept,
+                                          pad::PadVersion version) {
     pad::Values values = ExportValues(texts, kept);
     // A field's control character is its one finding: the export refuses it. The document is
     // checked without that value, and says nothing more of its element.
-    std::vector<PadFinding> findings;
+    std::vector<FormatFinding> findings;
     std::set<std::string, std::less<>> refused;
     for (auto entry = values.begin(); entry != values.end();) {
         const std::optional<text::ControlCharacter> control =
@@ -370,35 +381,29 @@ std::vector<PadFinding> CheckPadExport(const FieldTexts& texts, std::string_view
             continue;
         }
         findings.push_back(
-            {{entry->first, pad::Severity::Error, "holds " + text::Describe(*control),
-              std::string(TrimmedWhite(entry->second)), pad::rule::kControlCharacter},
-             FieldOfPath(entry->first)});
+            FindingOf({entry->first, pad::Severity::Error, "holds " + text::Describe(*control),
+                       std::string(TrimmedWhite(entry->second)), pad::rule::kControlCharacter},
+                      FieldOfPath(entry->first)));
         refused.insert(entry->first);
         entry = values.erase(entry);
     }
-    for (PadFinding& finding :
+    for (FormatFinding& finding :
          WithFields(pad::CheckPad(pad::WrittenValues(values, kept, kPadEditor), version))) {
-        if (!refused.contains(finding.finding.path)) findings.push_back(std::move(finding));
+        if (!refused.contains(finding.element)) findings.push_back(std::move(finding));
     }
     for (const Field field : ExportedFields()) {
         if (!HoldsInitialText(field, texts[field])) continue;
-        findings.push_back({{std::string(ElementsOf(field).front()), pad::Severity::Warning,
-                             "still holds its initial text",
-                             std::string(TrimmedWhite(Utf8(texts[field]))), kInitialTextRule},
-                            field});
+        findings.push_back(
+            FindingOf({std::string(ElementsOf(field).front()), pad::Severity::Warning,
+                       "still holds its initial text",
+                       std::string(TrimmedWhite(Utf8(texts[field]))), kInitialTextRule},
+                      field));
     }
     return findings;
 }
 
-std::vector<PadFinding> CheckPadFile(std::string_view bytes, pad::PadVersion version) {
+std::vector<FormatFinding> CheckPadFile(std::string_view bytes, pad::PadVersion version) {
     return WithFields(pad::CheckPad(pad::ReadPad(bytes).values, version));
-}
-
-bool HasErrors(const std::vector<PadFinding>& findings) {
-    for (const PadFinding& finding : findings) {
-        if (finding.finding.severity == pad::Severity::Error) return true;
-    }
-    return false;
 }
 
 std::string ReadKeptPad(const store::Folder& folder, std::string_view programFile) {
@@ -429,6 +434,41 @@ std::vector<store::FileReplacement> KeptPadCopy(const store::Folder& folder,
 
 std::string ReadPadFile(const std::filesystem::path& path) {
     return store::ReadOutsideFile(path, pad::kMaxPadBytes);
+}
+
+namespace {
+
+// The format's refusal in the interface's terms, its words as they are.
+template <typename Work>
+auto AsFormatError(Work&& work) {
+    try {
+        return work();
+    } catch (const pad::PadError& error) {
+        throw FormatError(error.what());
+    }
+}
+
+}  // namespace
+
+Format PadFormat() {
+    return {
+        .name = kPadFormatName,
+        .fileFilter = "PAD files (*.xml);;All files (*)",
+        .extension = ".xml",
+        .read =
+            [](std::string_view bytes) {
+                return AsFormatError([&] { return ReadPadImport(bytes); });
+            },
+        .write =
+            [](const FieldTexts& texts, const ReleaseFacts&, std::string_view kept) {
+                return AsFormatError([&] { return ExportPad(texts, kept); });
+            },
+        .check =
+            [](const FieldTexts& texts, const ReleaseFacts&, std::string_view kept) {
+                return AsFormatError(
+                    [&] { return CheckPadExport(texts, kept, pad::PadVersion::V311); });
+            },
+    };
 }
 
 }  // namespace pregonix::app

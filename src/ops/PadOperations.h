@@ -10,6 +10,7 @@
 #include "formats/pad/PadReader.h"
 #include "formats/pad/PadWriter.h"
 #include "ops/Fields.h"
+#include "ops/Formats.h"
 #include "store/FileIo.h"
 
 // PAD files in and out of the program and company fields, without a window. The PAD text is
@@ -21,37 +22,11 @@ inline constexpr std::string_view kPadEditor = "Pregonix 2.1";
 // The kept PAD document of a version, beside its program file: "Widget_1.2.pad.xml".
 std::string PadFileOf(std::string_view programFile);
 
-enum class PadProblemKind {
-    // Longer than its field: cut at the limit for the record, while the kept document keeps
-    // the whole text (an export writes it back as long as the field is not changed).
-    TooLong,
-    // A character Windows-1252 cannot hold: it becomes "?" in the record, and stays in the
-    // kept document in the same way.
-    Unstorable,
-    NotMapped,  // no field of Pregonix holds it: kept in the document
-    // The import is refused for these two. A name or version longer than its field: cut, it
-    // would name another version.
-    NotCut,
-    // A control character (pad::FindControlCharacter) in any element.
-    ControlCharacter,
-};
-struct PadProblem {
-    PadProblemKind kind;
-    std::optional<Field> field;  // the field it goes to, for all kinds but NotMapped
-    pad::Path path;
-    std::string value;                                             // as the file holds it (UTF-8)
-    std::optional<text::ControlCharacter> control = std::nullopt;  // for ControlCharacter
-    bool operator==(const PadProblem&) const = default;
-};
+// The PAD row's own names for the format-neutral import (Formats.h).
+using PadProblemKind = ImportProblemKind;
+using PadProblem = ImportProblem;
+using PadImport = FileImport;
 
-struct PadImport {
-    // The program and company fields the file fills, as they would be set; a field the file
-    // has no element for is absent from `filled`.
-    FieldTexts texts;
-    std::vector<Field> filled;
-    std::vector<PadProblem> problems;
-    std::string kept;  // the file's bytes, kept beside the program
-};
 // Reads a PAD file for import. Every text is taken as its PAD element holds it (white space
 // around it dropped, one line but for the 2000-character description) before it is measured
 // against its field. Throws pad::PadError for bytes that are not a PAD file.
@@ -83,20 +58,15 @@ std::string ExportPad(const FieldTexts& texts, std::string_view kept);
 
 // The rule of the warning for a field that still holds its initial text.
 inline constexpr std::string_view kInitialTextRule = "pad.initial-text";
+inline constexpr std::string_view kPadFormatName = "PAD";
 
-struct PadFinding {
-    pad::Finding finding;
-    std::optional<Field> field;  // the field the value comes from; none for a kept element
-    bool operator==(const PadFinding&) const = default;
-};
 // The findings of the rule check on what ExportPad would write, a control character in a
 // field as an error of its own (ExportPad refuses it), and a warning "still holds its initial
 // text" for each field that does.
-std::vector<PadFinding> CheckPadExport(const FieldTexts& texts, std::string_view kept,
-                                       pad::PadVersion version);
+std::vector<FormatFinding> CheckPadExport(const FieldTexts& texts, std::string_view kept,
+                                          pad::PadVersion version);
 // The findings of the rule check on a PAD file as it stands.
-std::vector<PadFinding> CheckPadFile(std::string_view bytes, pad::PadVersion version);
-bool HasErrors(const std::vector<PadFinding>& findings);
+std::vector<FormatFinding> CheckPadFile(std::string_view bytes, pad::PadVersion version);
 
 // The version's kept document ("" when it has none).
 std::string ReadKeptPad(const store::Folder& folder, std::string_view programFile);
@@ -111,5 +81,9 @@ std::vector<store::FileReplacement> KeptPadCopy(const store::Folder& folder,
 
 // A PAD file the user names, within the size a PAD file may have.
 std::string ReadPadFile(const std::filesystem::path& path);
+
+// The PAD row of Formats(): the operations above, PAD 3.11 for the check, pad::PadError given
+// as FormatError.
+Format PadFormat();
 
 }  // namespace pregonix::app

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ops/CompanyOperations.h"
+#include "ops/Formats.h"
 #include "ops/PadOperations.h"
 #include "ops/ProgramOperations.h"
 #include "store/FileError.h"
@@ -11,8 +12,6 @@
 namespace pregonix::app {
 
 namespace {
-
-constexpr const char* kPadFilter = "PAD files (*.xml);;All files (*)";
 
 std::string Shown(std::string_view utf8) {
     return text::Utf8ToCp1252Replacing(utf8);
@@ -86,12 +85,12 @@ std::string RefusalText(const std::vector<PadProblem>& refusals) {
     return text;
 }
 
-std::vector<FindingRow> RowsOf(const std::vector<PadFinding>& findings) {
+std::vector<FindingRow> RowsOf(const std::vector<FormatFinding>& findings) {
     std::vector<FindingRow> rows;
-    for (const PadFinding& f : findings) {
-        const std::string subject = f.field ? LabelOf(*f.field) : Shown(f.finding.path);
-        rows.push_back({(f.finding.severity == pad::Severity::Error ? "" : "(warning) ") + subject,
-                        Shown(f.finding.problem), Shown(f.finding.value)});
+    for (const FormatFinding& f : findings) {
+        const std::string subject = f.field ? LabelOf(*f.field) : Shown(f.element);
+        rows.push_back({(f.severity == Severity::Error ? "" : "(warning) ") + subject,
+                        Shown(f.message), Shown(f.value)});
     }
     return rows;
 }
@@ -107,14 +106,16 @@ FieldTexts ExportedTexts(FieldTexts texts, const store::Folder& folder) {
 }  // namespace
 
 void WindowController::ImportPadFile() {
-    const auto chosen = window_.ChooseFile(FileDialog::Open, "Import PAD File", kPadFilter);
+    const Format& format = FormatNamed(kPadFormatName);
+    const auto chosen =
+        window_.ChooseFile(FileDialog::Open, "Import PAD File", std::string(format.fileFilter));
     if (!chosen) return;
     std::string bytes;
     if (!Guarded("read the PAD file", [&] { bytes = ReadPadFile(*chosen); })) return;
     PadImport import;
     try {
-        import = ReadPadImport(bytes);
-    } catch (const pad::PadError& error) {
+        import = format.read(bytes);
+    } catch (const FormatError& error) {
         ShowMessage("This is not a PAD file Pregonix can read.\r\n\r\n" + Shown(error.what()),
                     "Import PAD File", Icon::Critical);
         return;
@@ -154,17 +155,18 @@ void WindowController::ImportPadFile() {
 }
 
 void WindowController::ExportPadFile() {
+    const Format& format = FormatNamed(kPadFormatName);
     std::string bytes;
     std::string refused;
-    std::vector<PadFinding> findings;
+    std::vector<FormatFinding> findings;
     if (!Guarded("export the PAD file", [&] {
             const FieldTexts texts = ExportedTexts(RecordFieldTexts(), folder_);
             std::string kept = importedPad_;
             if (kept.empty()) kept = ReadKeptPad(folder_, ProgramFileOf(texts));
             try {
-                findings = CheckPadExport(texts, kept, pad::PadVersion::V311);
-                bytes = ExportPad(texts, kept);
-            } catch (const pad::PadError& error) {
+                findings = format.check(texts, {}, kept);
+                bytes = format.write(texts, {}, kept);
+            } catch (const FormatError& error) {
                 refused = error.what();
             }
         })) {
@@ -184,21 +186,23 @@ void WindowController::ExportPadFile() {
                     "Export PAD File", Icon::Critical);
         return;
     }
-    const auto chosen = window_.ChooseFile(FileDialog::Save, "Export PAD File", kPadFilter);
+    const auto chosen =
+        window_.ChooseFile(FileDialog::Save, "Export PAD File", std::string(format.fileFilter));
     if (!chosen) return;
     Guarded("write the PAD file", [&] { store::ReplaceOutsideFile(*chosen, bytes); });
 }
 
 void WindowController::CheckPadFile() {
-    std::vector<PadFinding> findings;
+    const Format& format = FormatNamed(kPadFormatName);
+    std::vector<FormatFinding> findings;
     std::string refused;
     if (!Guarded("check the PAD file", [&] {
             const FieldTexts texts = ExportedTexts(RecordFieldTexts(), folder_);
             std::string kept = importedPad_;
             if (kept.empty()) kept = ReadKeptPad(folder_, ProgramFileOf(texts));
             try {
-                findings = CheckPadExport(texts, kept, pad::PadVersion::V311);
-            } catch (const pad::PadError& error) {
+                findings = format.check(texts, {}, kept);
+            } catch (const FormatError& error) {
                 refused = error.what();
             }
         })) {

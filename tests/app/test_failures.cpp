@@ -12,6 +12,7 @@
 #include "FaultInjection.h"
 #include "formats/pad/PadValues.h"
 #include "ops/Failures.h"
+#include "ops/Formats.h"
 #include "store/FileError.h"
 #include "store/FolderLock.h"
 
@@ -37,6 +38,8 @@ const ThrownError kThrownErrors[] = {
     {"FolderBusy", [] { throw store::FolderBusy(); }, FailureKind::Busy, "pregonix.lock"},
     {"PadDocument", [] { throw pad::PadError("the value of X holds a NUL"); }, FailureKind::Refused,
      "the value of X holds a NUL"},
+    {"FormatRefusal", [] { throw app::FormatError("the value of X holds a NUL"); },
+     FailureKind::Refused, "the value of X holds a NUL"},
     {"Filesystem",
      [] {
          throw std::filesystem::filesystem_error(

@@ -147,15 +147,15 @@ TEST(PadCheckOfExport, FindingsNameTheFieldTheyComeFrom) {
     texts[Field::appName] = "Widget";
     texts[Field::appVer] = "1.2";
     texts[Field::appStatus] = "shareware";
-    const std::vector<app::PadFinding> findings =
+    const std::vector<app::FormatFinding> findings =
         app::CheckPadExport(texts, "", pad::PadVersion::V311);
     EXPECT_TRUE(app::HasErrors(findings));
     bool typeNamed = false;
-    for (const app::PadFinding& f : findings) {
-        if (f.finding.path == "Program_Info/Program_Type") {
-            typeNamed = f.field == Field::appStatus && f.finding.value == "shareware";
+    for (const app::FormatFinding& f : findings) {
+        if (f.element == "Program_Info/Program_Type") {
+            typeNamed = f.field == Field::appStatus && f.value == "shareware";
         }
-        EXPECT_NE(f.finding.path, "Program_Info/Program_Name") << f.finding.problem;
+        EXPECT_NE(f.element, "Program_Info/Program_Name") << f.message;
     }
     EXPECT_TRUE(typeNamed);
 }

@@ -116,6 +116,9 @@ TEST_F(CliPad, CheckExitsOneOnAnErrorAndListsTheFindings) {
         nlohmann::json::parse(Run({"--json", "pad", "check", "--file", file}).out);
     ASSERT_TRUE(list.is_array());
     EXPECT_EQ(list.at(0).at("severity"), "error");
+    // Each finding names the rule it breaks, for tools that match on it.
+    EXPECT_EQ(list.at(0).at("path"), "Program_Descriptions/English/Char_Desc_450");
+    EXPECT_EQ(list.at(0).at("rule"), "pad.line-break");
 
     // The same file imported and checked as export would write it: the lines are joined.
     ASSERT_EQ(Run({"pad", "import", file}).code, 0);

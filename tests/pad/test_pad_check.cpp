@@ -750,5 +750,70 @@ INSTANTIATE_TEST_SUITE_P(
                "Program_Descriptions/French/Char_Desc_45", "")),
     [](const auto& info) { return info.param.name; });
 
+// Each kind of rule names itself in its findings by a stable id, which tools match on: one
+// value that breaks it (with the elements erased that would keep a warning quiet), and the id.
+struct RuleCase {
+    std::string name;
+    PadVersion version;
+    std::string path;
+    std::string value;
+    std::string_view rule;
+    Severity severity = Severity::Error;
+    std::vector<std::string> erased = {};
+};
+
+class PadCheckRule : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(PadCheckRule, NamesTheRuleItBreaks) {
+    const RuleCase& c = GetParam();
+    Values values = Valid(c.version);
+    values[c.path] = c.value;
+    for (const std::string& path : c.erased) values.erase(path);
+    const std::vector<Finding> findings = CheckPad(values, c.version);
+    const Finding* finding = FindingFor(findings, c.path);
+    ASSERT_NE(finding, nullptr) << Describe(findings);
+    EXPECT_EQ(finding->rule, c.rule) << finding->problem;
+    EXPECT_EQ(finding->severity, c.severity) << finding->problem;
+}
+
+const std::vector<std::string> kExpiries = {
+    "Program_Info/Expire_Info/Expire_Count", "Program_Info/Expire_Info/Expire_Month",
+    "Program_Info/Expire_Info/Expire_Day", "Program_Info/Expire_Info/Expire_Year"};
+
+const RuleCase kRuleCases[] = {
+    {"Required", V::V311, std::string(kType), "", rule::kRequired},
+    {"ControlCharacter", V::V311, std::string(kName), "ab\x01", rule::kControlCharacter},
+    {"NotUtf8", V::V311, std::string(kName), "ab\xFF", rule::kNotUtf8},
+    {"LineBreak", V::V311, std::string(kDesc45), "one\ntwo", rule::kLineBreak},
+    {"Characters", V::V311, std::string(kCity), "Mont<real", rule::kCharacters},
+    {"Length", V::V311, std::string(kName), "N", rule::kLength},
+    {"OneOf", V::V311, std::string(kType), "shareware", rule::kOneOf},
+    {"NameList", V::V311, std::string(kOs), "Plan 9", rule::kNameList},
+    {"UrlScheme", V::V311, std::string(kInfoUrl), "gopher://northwind.example", rule::kUrlScheme},
+    {"UrlExtension", V::V311, std::string(kShot), "http://northwind.example/shot.bmp",
+     rule::kUrlExtension},
+    {"UrlLength", V::V311, std::string(kInfoUrl), "http://n", rule::kUrlLength},
+    {"Email", V::V311, std::string(kEmail), "nobody", rule::kEmail},
+    {"Phone", V::V311, std::string(kPhone), "12", rule::kPhone},
+    {"Number", V::V311, std::string(kMonth), "13", rule::kNumber},
+    {"Price", V::V311, std::string(kPrice), "$5", rule::kPrice},
+    {"Identifier", V::V40, std::string(kPublisher), "pid-1", rule::kIdentifier},
+    {"FormatVersion", V::V311, std::string(kPadVersion), "three", rule::kFormatVersion},
+    {"PreferHttps", V::V40, std::string(kInfoUrl), "http://northwind.example", rule::kPreferHttps,
+     Severity::Warning},
+    {"PriceForPaid", V::V311, std::string(kPrice), "", rule::kPriceForPaid, Severity::Warning},
+    {"SizeInKilobytes", V::V311, "Program_Info/File_Info/File_Size_K", "1", rule::kSizeInKilobytes,
+     Severity::Warning},
+    {"SizeInMegabytes", V::V311, "Program_Info/File_Info/File_Size_MB", "999",
+     rule::kSizeInMegabytes, Severity::Warning},
+    {"ExpiryGiven", V::V311, std::string(kHasExpiry), "Y", rule::kExpiryGiven, Severity::Warning,
+     kExpiries},
+    {"DescriptionWanted", V::V311, std::string(kDesc45), "", rule::kDescriptionWanted,
+     Severity::Warning},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, PadCheckRule, testing::ValuesIn(kRuleCases),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace pregonix::pad
