@@ -1,7 +1,6 @@
 #include "store/FileIo.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -9,19 +8,9 @@
 #include <random>
 #include <utility>
 
-#include "store/Descriptor.h"
 #include "store/FaultSeam.h"
 #include "store/FileError.h"
-#include "text/Cp1252.h"
-
-#ifdef _WIN32
-#include "store/FileNames.h"
-#include "store/WindowsError.h"
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "store/FileIoPlatform.h"
 
 namespace pregonix::store {
 
@@ -45,7 +34,7 @@ std::optional<Injection> Check(Step step, const std::filesystem::path& file) {
 }
 }  // namespace faults
 
-namespace {
+namespace platform {
 
 std::string Reason(int error) {
     if (error == 0) return "unknown error";
@@ -56,85 +45,11 @@ std::string Reason(int error) {
     throw FileError(std::string(name), std::move(reason));
 }
 
-constexpr std::size_t kChunk = 64 * 1024;
+}  // namespace platform
 
-#ifndef _WIN32
+using namespace platform;
 
-[[noreturn]] void Fail(std::string_view name, int error) {
-    Fail(name, Reason(error));
-}
-
-// Opens without blocking (a named pipe must not hang the program) and insists on a regular file.
-Descriptor OpenRegular(const std::filesystem::path& path, std::string_view name, int flags) {
-    Descriptor fd(::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (fd.get() < 0) Fail(name, errno);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) Fail(name, errno);
-    if (!S_ISREG(st.st_mode)) Fail(name, "is not a regular file");
-    // Reads and writes should block normally from here on.
-    const int fl = ::fcntl(fd.get(), F_GETFL);
-    if (fl >= 0) ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK);
-    return fd;
-}
-
-std::uint64_t LengthOf(const Descriptor& fd, std::string_view name) {
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) Fail(name, errno);
-    return static_cast<std::uint64_t>(st.st_size);
-}
-
-std::string ReadUpTo(const Descriptor& fd, std::string_view name, std::size_t count) {
-    std::string out(count, '\0');
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(fd.get(), out.data() + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Fail(name, errno);
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    out.resize(done);
-    return out;
-}
-
-// Returns 0 or the errno of the failed write.
-int WriteAll(int fd, std::string_view bytes, faults::Step step, const std::filesystem::path& path) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        std::size_t want = std::min(kChunk, bytes.size() - done);
-        if (const auto fault = faults::Check(step, path)) {
-            const std::size_t part = std::min(fault->bytesBefore, want);
-            if (part > 0 && ::write(fd, bytes.data() + done, part) < 0) return errno;
-            return fault->error;
-        }
-        const ssize_t n = ::write(fd, bytes.data() + done, want);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-int Flush(int fd, const std::filesystem::path& path) {
-    if (const auto fault = faults::Check(faults::Step::Flush, path)) return fault->error;
-    return ::fsync(fd) != 0 ? errno : 0;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-    // Makes the rename itself durable; a failure here cannot tear any file, so it is not fatal.
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-#endif
+namespace {
 
 void RejectNonRegular(const std::filesystem::path& path, std::string_view name) {
     std::error_code ec;
@@ -180,6 +95,18 @@ std::string UniqueName(std::string_view stem) {
                    reason + ")");
 }
 
+// Writes and flushes a new copy and closes it; "" or the reason it failed. The copy takes the
+// permissions the user gave `modeOf`, when that exists.
+std::string WriteNew(File& file, std::string_view bytes, const std::filesystem::path& path,
+                     const std::filesystem::path& modeOf) {
+    TakePermissions(file, modeOf);
+    if (std::string reason = WriteAndFlush(file, bytes, faults::Step::Write, path);
+        !reason.empty()) {
+        return reason;
+    }
+    return CloseFile(file);
+}
+
 }  // namespace
 
 std::filesystem::path PathOf(const Folder& folder, std::string_view name) {
@@ -189,17 +116,7 @@ std::filesystem::path PathOf(const Folder& folder, std::string_view name) {
         name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
         Fail(name, "is not a valid file name");
     }
-#ifdef _WIN32
-    // Windows gives some names another meaning (a device, a stream, a name it silently cuts
-    // short): refused here as the program's own names are refused everywhere.
-    CheckFileName(name);
-    std::wstring wide;
-    for (const char ch : name)
-        wide.push_back(static_cast<wchar_t>(text::Cp1252ToUnicode(static_cast<unsigned char>(ch))));
-    return folder / std::filesystem::path(wide);
-#else
-    return folder / std::filesystem::path(text::Cp1252ToUtf8(name));
-#endif
+    return folder / NativeName(name);
 }
 
 bool FileExists(const Folder& folder, std::string_view name) {
@@ -207,307 +124,13 @@ bool FileExists(const Folder& folder, std::string_view name) {
     return std::filesystem::exists(PathOf(folder, name), ec);
 }
 
-#ifndef _WIN32
-
 std::uint64_t FileLength(const Folder& folder, std::string_view name) {
-    const Descriptor fd = OpenRegular(PathOf(folder, name), name, O_RDONLY);
-    return LengthOf(fd, name);
-}
-
-std::string ReadFileBytes(const Folder& folder, std::string_view name) {
-    const Descriptor fd = OpenRegular(PathOf(folder, name), name, O_RDONLY);
-    const std::uint64_t length = LengthOf(fd, name);
-    if (length > kMaxReadableBytes) {
-        Fail(name, "is too large to read (" + std::to_string(length) + " bytes)");
-    }
-    return ReadUpTo(fd, name, static_cast<std::size_t>(length));
-}
-
-FilePrefix ReadFilePrefix(const Folder& folder, std::string_view name, std::size_t count) {
-    const Descriptor fd = OpenRegular(PathOf(folder, name), name, O_RDONLY);
-    FilePrefix out;
-    out.length = LengthOf(fd, name);
-    out.bytes = ReadUpTo(fd, name, count);
-    return out;
-}
-
-std::string ReadFileTail(const Folder& folder, std::string_view name, std::size_t count) {
-    const Descriptor fd = OpenRegular(PathOf(folder, name), name, O_RDONLY);
-    const std::uint64_t length = LengthOf(fd, name);
-    const std::uint64_t start = length > count ? length - count : 0;
-    if (::lseek(fd.get(), static_cast<off_t>(start), SEEK_SET) < 0) Fail(name, errno);
-    return ReadUpTo(fd, name, static_cast<std::size_t>(length - start));
-}
-
-void EnsureFileExists(const Folder& folder, std::string_view name) {
-    const auto path = PathOf(folder, name);
-    RejectNonRegular(path, name);
-    if (FileExists(folder, name)) return;
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (fd.get() < 0) {
-        // Made by someone else in the moment between: it exists, as asked.
-        if (errno == EEXIST) return RejectNonRegular(path, name);
-        Fail(name, errno);
-    }
-    if (const int err = fd.Close()) Fail(name, err);
-}
-
-void AppendToFile(const Folder& folder, std::string_view name, std::string_view bytes) {
-    const auto path = PathOf(folder, name);
-    RejectNonRegular(path, name);
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) Fail(name, kLinkReason);
-    // Not through a link that took the name since: O_NOFOLLOW refuses it.
-    const bool creates = !FileExists(folder, name);
-    Descriptor fd = [&] {
-        try {
-            return OpenRegular(path, name,
-                               O_WRONLY | O_APPEND | O_NOFOLLOW | (creates ? O_CREAT | O_EXCL : 0));
-        } catch (const FileError&) {
-            if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) Fail(name, kLinkReason);
-            throw;
-        }
-    }();
-    const auto before = static_cast<off_t>(LengthOf(fd, name));
-    int err = WriteAll(fd.get(), bytes, faults::Step::Append, path);
-    if (err == 0) err = Flush(fd.get(), path);
-    if (err != 0) {
-        // Never leave part of the new text behind, nor a file the append made.
-        if (creates) {
-            fd.Close();
-            ::unlink(path.c_str());
-            Fail(name, err);
-        }
-        if (::ftruncate(fd.get(), before) == 0) ::fsync(fd.get());
-        fd.Close();
-        Fail(name, err);
-    }
-    if (const int closeErr = fd.Close()) Fail(name, closeErr);
-}
-
-namespace {
-
-using NewFileHandle = Descriptor;
-
-enum class Creation { Made, Taken, Failed };
-
-struct Created {
-    Creation result;
-    NewFileHandle file;
-    std::string reason;
-};
-
-// Creates the file only where nothing has its name, not even a link or a link to nothing.
-Created CreateNew(const std::filesystem::path& path) {
-    Descriptor file(
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (file.get() >= 0) return {Creation::Made, std::move(file), {}};
-    const int error = errno;
-    return {error == EEXIST ? Creation::Taken : Creation::Failed, std::move(file), Reason(error)};
-}
-
-// Writes and flushes the new file and closes it; "" or the reason it failed. The file takes the
-// permissions the user gave `modeOf`, when that exists.
-std::string WriteNew(NewFileHandle& file, std::string_view bytes, const std::filesystem::path& path,
-                     const std::filesystem::path& modeOf) {
-    struct stat old {};
-    if (::stat(modeOf.c_str(), &old) == 0) ::fchmod(file.get(), old.st_mode & 07777);
-    if (const int err = WriteAll(file.get(), bytes, faults::Step::Write, path)) return Reason(err);
-    if (const int err = Flush(file.get(), path)) return Reason(err);
-    if (const int err = file.Close()) return Reason(err);
-    return {};
-}
-
-// One rename over the target, which is then the old file or the new one, never neither; "" or
-// the reason it failed.
-std::string MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? std::string() : Reason(errno);
-}
-
-// "" or the reason the file could not be removed.
-std::string Remove(const std::filesystem::path& path) {
-    return ::unlink(path.c_str()) == 0 ? std::string() : Reason(errno);
-}
-
-void RefuseUnwritable(const std::filesystem::path&, std::string_view) {
-    // The folder's permissions decide a rename on POSIX, and the rename reports them.
-}
-
-void SyncRenames(const Folder& folder) {
-    SyncFolder(folder);
-}
-
-}  // namespace
-
-#else  // Windows: the same contract on the Win32 file API.
-
-namespace {
-
-[[noreturn]] void FailWindows(std::string_view name, DWORD error) {
-    Fail(name, WindowsErrorText(error));
-}
-
-bool IsReadOnly(const std::filesystem::path& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-}
-
-bool IsFolder(const std::filesystem::path& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Another program's brief hold on a file (a virus scanner or indexer opening what was just
-// written) is waited out the way Windows' own tools do, with a few short retries, before the
-// user is told. Access is denied for good, not for a moment, to a read-only file or a folder.
-// Returns the last error, 0 once `attempt` succeeds.
-template <typename Attempt>
-DWORD RetryWhileShared(const std::filesystem::path& path, Attempt attempt) {
-    static constexpr DWORD kPausesMs[] = {1, 10, 50, 100, 250, 500};
-    DWORD error = attempt();
-    for (const DWORD pause : kPausesMs) {
-        if (error == 0 || !IsPassingSharingError(error)) break;
-        if (error == ERROR_ACCESS_DENIED && (IsReadOnly(path) || IsFolder(path))) break;
-        ::Sleep(pause);
-        error = attempt();
-    }
-    return error;
-}
-
-// Opens a file that others may go on reading and writing (the program never locks its data
-// files against the user's other tools) and insists on a file on disk: a device name, a pipe
-// or a folder is refused. `extraFlags` may add FILE_FLAG_OPEN_REPARSE_POINT, so that a link
-// is opened itself and not followed.
-Handle OpenRegular(const std::filesystem::path& path, std::string_view name, DWORD access,
-                   DWORD disposition, DWORD extraFlags = 0) {
-    Handle file(INVALID_HANDLE_VALUE);
-    const DWORD error = RetryWhileShared(path, [&]() -> DWORD {
-        file = Handle(::CreateFileW(path.c_str(), access,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    disposition, FILE_ATTRIBUTE_NORMAL | extraFlags, nullptr));
-        return file.valid() ? 0 : ::GetLastError();
-    });
-    if (error != 0) {
-        if (error == ERROR_ACCESS_DENIED && IsFolder(path)) Fail(name, "is not a regular file");
-        if (error == ERROR_ACCESS_DENIED && IsReadOnly(path) && (access & GENERIC_WRITE)) {
-            Fail(name, "is read-only");
-        }
-        FailWindows(name, error);
-    }
-    if (::GetFileType(file.get()) != FILE_TYPE_DISK) Fail(name, "is not a regular file");
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(file.get(), &info)) FailWindows(name, ::GetLastError());
-    if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
-        Fail(name, "is not a regular file");
-    }
-    return file;
-}
-
-std::uint64_t LengthOf(const Handle& file, std::string_view name) {
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size)) FailWindows(name, ::GetLastError());
-    return static_cast<std::uint64_t>(size.QuadPart);
-}
-
-void SeekTo(const Handle& file, std::string_view name, std::uint64_t offset) {
-    LARGE_INTEGER at{};
-    at.QuadPart = static_cast<LONGLONG>(offset);
-    if (!::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN)) {
-        FailWindows(name, ::GetLastError());
-    }
-}
-
-std::string ReadUpTo(const Handle& file, std::string_view name, std::size_t count) {
-    std::string out(count, '\0');
-    std::size_t done = 0;
-    while (done < count) {
-        const auto want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
-        DWORD got = 0;
-        if (!::ReadFile(file.get(), out.data() + done, want, &got, nullptr)) {
-            FailWindows(name, ::GetLastError());
-        }
-        if (got == 0) break;
-        done += got;
-    }
-    out.resize(done);
-    return out;
-}
-
-// Injected faults carry an errno, real ones a Windows code; both end as a reason text.
-struct WriteFault {
-    int injected = 0;
-    DWORD system = 0;
-    explicit operator bool() const { return injected != 0 || system != 0; }
-    std::string Reason() const {
-        return injected != 0 ? pregonix::store::Reason(injected) : WindowsErrorText(system);
-    }
-};
-
-WriteFault WriteChunk(const Handle& file, const char* data, std::size_t size) {
-    DWORD written = 0;
-    if (!::WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr)) {
-        return {0, ::GetLastError()};
-    }
-    // A short write without an error is a full disk on Windows.
-    if (written != size) return {0, ERROR_DISK_FULL};
-    return {};
-}
-
-WriteFault WriteAll(const Handle& file, std::string_view bytes, faults::Step step,
-                    const std::filesystem::path& path) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const std::size_t want = std::min(kChunk, bytes.size() - done);
-        if (const auto fault = faults::Check(step, path)) {
-            const std::size_t part = std::min(fault->bytesBefore, want);
-            if (part > 0) {
-                if (const WriteFault failed = WriteChunk(file, bytes.data() + done, part)) {
-                    return failed;
-                }
-            }
-            return {fault->error, 0};
-        }
-        if (const WriteFault failed = WriteChunk(file, bytes.data() + done, want)) return failed;
-        done += want;
-    }
-    return {};
-}
-
-// Moves the written temporary file over the target with write-through, so the new name is on
-// disk when the call returns: one rename, so the target is the old file or the new one, never
-// neither. What the user set on the old file (hidden, archive) is given to the new one first, as
-// a save should keep it. (ReplaceFileW would keep more, the access rules and creation time too,
-// but it is not one rename, and where it fails half-way it leaves files of its own behind.)
-// 0, or the system's error.
-DWORD PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
-    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    const DWORD old = ::GetFileAttributesW(target.c_str());
-    if (old != INVALID_FILE_ATTRIBUTES && (old & kKept)) {
-        ::SetFileAttributesW(temp.c_str(), old & kKept);
-    }
-    if (::MoveFileExW(temp.c_str(), target.c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return 0;
-    }
-    return ::GetLastError();
-}
-
-WriteFault Flush(const Handle& file, const std::filesystem::path& path) {
-    if (const auto fault = faults::Check(faults::Step::Flush, path)) return {fault->error, 0};
-    if (!::FlushFileBuffers(file.get())) return {0, ::GetLastError()};
-    return {};
-}
-
-}  // namespace
-
-std::uint64_t FileLength(const Folder& folder, std::string_view name) {
-    const Handle file = OpenRegular(PathOf(folder, name), name, GENERIC_READ, OPEN_EXISTING);
+    const File file = OpenForReading(PathOf(folder, name), name);
     return LengthOf(file, name);
 }
 
 std::string ReadFileBytes(const Folder& folder, std::string_view name) {
-    const Handle file = OpenRegular(PathOf(folder, name), name, GENERIC_READ, OPEN_EXISTING);
+    const File file = OpenForReading(PathOf(folder, name), name);
     const std::uint64_t length = LengthOf(file, name);
     if (length > kMaxReadableBytes) {
         Fail(name, "is too large to read (" + std::to_string(length) + " bytes)");
@@ -516,7 +139,7 @@ std::string ReadFileBytes(const Folder& folder, std::string_view name) {
 }
 
 FilePrefix ReadFilePrefix(const Folder& folder, std::string_view name, std::size_t count) {
-    const Handle file = OpenRegular(PathOf(folder, name), name, GENERIC_READ, OPEN_EXISTING);
+    const File file = OpenForReading(PathOf(folder, name), name);
     FilePrefix out;
     out.length = LengthOf(file, name);
     out.bytes = ReadUpTo(file, name, count);
@@ -524,140 +147,50 @@ FilePrefix ReadFilePrefix(const Folder& folder, std::string_view name, std::size
 }
 
 std::string ReadFileTail(const Folder& folder, std::string_view name, std::size_t count) {
-    const Handle file = OpenRegular(PathOf(folder, name), name, GENERIC_READ, OPEN_EXISTING);
+    const File file = OpenForReading(PathOf(folder, name), name);
     const std::uint64_t length = LengthOf(file, name);
     const std::uint64_t start = length > count ? length - count : 0;
     SeekTo(file, name, start);
     return ReadUpTo(file, name, static_cast<std::size_t>(length - start));
 }
 
-bool IsLink(const std::filesystem::path& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
 void EnsureFileExists(const Folder& folder, std::string_view name) {
     const auto path = PathOf(folder, name);
     RejectNonRegular(path, name);
     if (FileExists(folder, name)) return;
-    Handle file(::CreateFileW(
-        path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file.valid()) {
-        const DWORD error = ::GetLastError();
-        // Made by someone else in the moment between: it exists, as asked.
-        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
-            return RejectNonRegular(path, name);
-        }
-        FailWindows(name, error);
-    }
-    if (const DWORD error = file.Close()) FailWindows(name, error);
+    // Made by someone else in the moment between: it exists, as asked.
+    if (!CreateEmpty(path, name)) RejectNonRegular(path, name);
 }
 
 void AppendToFile(const Folder& folder, std::string_view name, std::string_view bytes) {
     const auto path = PathOf(folder, name);
     RejectNonRegular(path, name);
     if (IsLink(path)) Fail(name, kLinkReason);
-    if (IsReadOnly(path)) Fail(name, "is read-only");
-    // A link that took the name since is opened itself, not followed, and refused.
+    RefuseUnwritable(path, name);
     const bool creates = !FileExists(folder, name);
-    Handle file = [&] {
+    File file = [&] {
         try {
-            return OpenRegular(path, name, GENERIC_WRITE, creates ? CREATE_NEW : OPEN_EXISTING,
-                               FILE_FLAG_OPEN_REPARSE_POINT);
+            return OpenForAppend(path, name, creates);
         } catch (const FileError&) {
             if (IsLink(path)) Fail(name, kLinkReason);
             throw;
         }
     }();
     const std::uint64_t before = LengthOf(file, name);
-    SeekTo(file, name, before);
-    WriteFault fault = WriteAll(file, bytes, faults::Step::Append, path);
-    if (!fault) fault = Flush(file, path);
-    if (fault) {
+    if (std::string reason = WriteAndFlush(file, bytes, faults::Step::Append, path);
+        !reason.empty()) {
         // Never leave part of the new text behind, nor a file the append made.
         if (creates) {
-            file.Close();
-            ::DeleteFileW(path.c_str());
-            Fail(name, fault.Reason());
+            CloseFile(file);
+            RemoveAtOnce(path);
+            Fail(name, std::move(reason));
         }
-        LARGE_INTEGER at{};
-        at.QuadPart = static_cast<LONGLONG>(before);
-        if (::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) && ::SetEndOfFile(file.get())) {
-            ::FlushFileBuffers(file.get());
-        }
-        file.Close();
-        Fail(name, fault.Reason());
+        CutBack(file, before);
+        CloseFile(file);
+        Fail(name, std::move(reason));
     }
-    if (const DWORD error = file.Close()) FailWindows(name, error);
+    if (std::string reason = CloseFile(file); !reason.empty()) Fail(name, std::move(reason));
 }
-
-namespace {
-
-using NewFileHandle = Handle;
-
-enum class Creation { Made, Taken, Failed };
-
-struct Created {
-    Creation result;
-    NewFileHandle file;
-    std::string reason;
-};
-
-// Creates the file only where nothing has its name; a link is never followed.
-Created CreateNew(const std::filesystem::path& path) {
-    Handle file(::CreateFileW(
-        path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (file.valid()) return {Creation::Made, std::move(file), {}};
-    const DWORD error = ::GetLastError();
-    const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
-                       // a folder under the name is reported as access denied
-                       (error == ERROR_ACCESS_DENIED &&
-                        ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES);
-    return {taken ? Creation::Taken : Creation::Failed, std::move(file), WindowsErrorText(error)};
-}
-
-// Writes and flushes the new file and closes it; "" or the reason it failed.
-std::string WriteNew(NewFileHandle& file, std::string_view bytes, const std::filesystem::path& path,
-                     const std::filesystem::path&) {
-    if (const WriteFault fault = WriteAll(file, bytes, faults::Step::Write, path)) {
-        return fault.Reason();
-    }
-    if (const WriteFault fault = Flush(file, path)) return fault.Reason();
-    if (const DWORD error = file.Close()) return WindowsErrorText(error);
-    return {};
-}
-
-// One rename over the target, waiting out another program's brief hold; "" or the reason.
-std::string MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const DWORD error = RetryWhileShared(to, [&]() { return PutInPlace(from, to); });
-    if (error == 0) return {};
-    if (error == ERROR_ACCESS_DENIED && IsReadOnly(to)) return "is read-only";
-    // A file another program holds open without sharing its deletion cannot be replaced on
-    // Windows; the system reports that as access denied or as a file it cannot remove.
-    if (IsPassingSharingError(error)) return WindowsErrorText(ERROR_SHARING_VIOLATION);
-    return WindowsErrorText(error);
-}
-
-// "" or the reason the file could not be removed.
-std::string Remove(const std::filesystem::path& path) {
-    const DWORD error = RetryWhileShared(
-        path, [&]() -> DWORD { return ::DeleteFileW(path.c_str()) ? 0 : ::GetLastError(); });
-    return error == 0 ? std::string() : WindowsErrorText(error);
-}
-
-// Windows refuses to replace a read-only file: said at once, before any copy is written.
-void RefuseUnwritable(const std::filesystem::path& target, std::string_view name) {
-    if (IsReadOnly(target)) Fail(name, "is read-only");
-}
-
-// MoveFileExW's write-through has made each rename durable already.
-void SyncRenames(const Folder&) {}
-
-}  // namespace
-
-#endif
 
 namespace {
 
@@ -672,7 +205,7 @@ class NewCopy {
                          std::string_view role, std::string_view bytes,
                          const std::filesystem::path& modeOf) {
         NewCopy copy;
-        std::optional<NewFileHandle> file;
+        std::optional<File> file;
         for (int attempt = 0;; ++attempt) {
             copy.name_ = UniqueName(stem);
             copy.path_ = PathOf(folder, copy.name_);
@@ -826,19 +359,9 @@ namespace {
 // The folder and the Windows-1252 name of a path the user gave.
 std::pair<Folder, std::string> FolderAndName(const std::filesystem::path& path) {
     const Folder folder = path.has_parent_path() ? path.parent_path() : Folder(".");
-#ifdef _WIN32
-    std::string name;
-    for (const wchar_t wc : path.filename().wstring()) {
-        const auto byte = text::UnicodeToCp1252(static_cast<char32_t>(wc));
-        if (!byte) Fail(path.string(), "its name cannot be spelled in Windows-1252");
-        name.push_back(static_cast<char>(*byte));
-    }
-#else
-    const auto spelled = text::Utf8ToCp1252(path.filename().native());
-    if (!spelled) Fail(path.string(), "its name cannot be spelled in Windows-1252");
-    std::string name = *spelled;
-#endif
-    return {folder, std::move(name)};
+    auto name = SpelledName(path.filename());
+    if (!name) Fail(path.string(), "its name cannot be spelled in Windows-1252");
+    return {folder, std::move(*name)};
 }
 
 }  // namespace
