@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view uploadArchive = pieces[kFields.size() + 1];
 
     // Own format: headline first, PAD HTML address last, 50 lines plus the values' own breaks.
-    const std::string own = compose::ComposeOwnFormat(f);
+    const std::string own = compose::ComposeOwnFormat(f, {});
     Check(own.starts_with(f.CoName + " is pleased to announce the release of "));
     Check(own.ends_with("PAD HTML URL:" + f.appPAD_HTML));
     Check(CountLineEnds(own) ==
@@ -93,11 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              f.app80, f.app250, f.app450, f.app2000, f.appPrimaryDL,
                              f.appSecondaryDL, f.appScreenShotDL, f.appPlatform, f.appSysReq,
                              f.appPAD_XML, f.appPAD_HTML, f.CoName));
-    Check(own == compose::ComposeOwnFormat(f));
+    Check(own == compose::ComposeOwnFormat(f, {}));
 
     // New-releases format: opens and closes with the separator, 17 lines plus value breaks.
     constexpr std::string_view kSeparator = "....................................................";
-    const std::string releases = compose::ComposeNewReleasesFormat(f, newReleasesSite);
+    const std::string releases =
+        compose::ComposeNewReleasesFormat(f, {.newReleases = newReleasesSite});
     Check(releases.starts_with(std::string(kSeparator) + "\r\n"));
     Check(releases.ends_with("\r\n" + std::string(kSeparator)));
     Check(CountLineEnds(releases) == 16 + ValueLineEnds(f.appName, f.appVer, f.appPlatform,
@@ -107,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Upload format: the file line sits right after the path reminder, its description starts
     // at column 17 whenever the name fits, and is never longer than 46 characters.
-    const std::string upload = compose::ComposeUploadArchiveFormat(f, uploadArchive);
+    const std::string upload =
+        compose::ComposeUploadArchiveFormat(f, {.uploadArchive = uploadArchive});
     const std::string_view name = TrimBlanks(f.appFileName);
     const std::string head =
         std::string(kUploadHeadline) + "\r\n\r\nI have uploaded to " + std::string(uploadArchive) +

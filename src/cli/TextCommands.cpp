@@ -106,18 +106,15 @@ void AddAnnounce(CLI::App& app, Context& context) {
     command->add_option("VERSION", args->version, "Version")->required();
     command->add_option("LAYOUT", args->layout, "own, new-releases or archive")
         ->required()
-        ->check(CLI::IsMember({"own", "new-releases", "archive"}));
+        ->check(CLI::IsMember(compose::LayoutWords()));
     command->add_flag("--raw", args->raw, "The stored bytes, unconverted");
     command->callback([&context, args] {
         const store::Folder folder = context.Folder();
         const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
         app::FieldTexts texts = app::ShownProgramTexts(program.record);
         app::PutCompanyInfo(texts, app::CompanyInfoAsStored(folder).info);
-        const app::AnnouncementLayout layout = args->layout == "own" ? app::AnnouncementLayout::Own
-                                               : args->layout == "new-releases"
-                                                   ? app::AnnouncementLayout::NewReleases
-                                                   : app::AnnouncementLayout::UploadArchive;
-        PrintText(context, app::ComposeAnnouncement(layout, texts), args->raw);
+        PrintText(context, app::ComposeAnnouncement(*compose::LayoutOfWord(args->layout), texts),
+                  args->raw);
     });
 }
 

@@ -51,7 +51,7 @@ std::string UploadFileLine(std::string_view fileName, const AnnouncementFields& 
 
 }  // namespace
 
-std::string ComposeOwnFormat(const AnnouncementFields& f) {
+std::string ComposeOwnFormat(const AnnouncementFields& f, const AnnouncementSites&) {
     Lines t;
     t.add({f.CoName, " is pleased to announce the release of ", f.appName, " v.", f.appVer})
         .add({f.app80})
@@ -106,8 +106,7 @@ std::string ComposeOwnFormat(const AnnouncementFields& f) {
     return std::move(t).take();
 }
 
-std::string ComposeNewReleasesFormat(const AnnouncementFields& f,
-                                     std::string_view newReleasesSiteName) {
+std::string ComposeNewReleasesFormat(const AnnouncementFields& f, const AnnouncementSites& sites) {
     constexpr std::string_view kSeparator = "....................................................";
     Lines t;
     t.add({kSeparator})
@@ -127,13 +126,13 @@ std::string ComposeNewReleasesFormat(const AnnouncementFields& f,
         .add({"Description"})
         .add({f.app450})
         .blank()
-        .add({"Changes: New to ", newReleasesSiteName, "  -  FILL THIS IN IF DIFFERENT!!!!!!!!"})
+        .add({"Changes: New to ", sites.newReleases, "  -  FILL THIS IN IF DIFFERENT!!!!!!!!"})
         .add({kSeparator});
     return std::move(t).take();
 }
 
 std::string ComposeUploadArchiveFormat(const AnnouncementFields& f,
-                                       std::string_view uploadArchiveName) {
+                                       const AnnouncementSites& sites) {
     const std::string_view fileName = TrimBlanks(f.appFileName);
     Lines t;
     t.add({"THIS TEMPLATE IS FOR SIMTEL UPLOAD ANNOUNCEMENTS. IT IS CURRENT AS OF JULY '99. YOU "
@@ -142,7 +141,7 @@ std::string ComposeUploadArchiveFormat(const AnnouncementFields& f,
            "FIT. ALSO NOTE THAT THE DESCRIPTION MUST START AT COLUMN 17, JUST AS THE TEMPLATE HAS "
            "DONE."})
         .blank()
-        .add({"I have uploaded to ", uploadArchiveName, ":"})
+        .add({"I have uploaded to ", sites.uploadArchive, ":"})
         .blank()
         .add({"/pub/simtelnet/win95/inet/ FILL IN THE CORRECT PATH!!!! "})
         .add({UploadFileLine(fileName, f)})

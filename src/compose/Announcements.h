@@ -1,8 +1,8 @@
 #pragma once
 
-// The three announcement texts of the "Email Editor" menu. Pure functions from field texts to
-// text: no I/O, no state. Every string holds Windows-1252 bytes; lines of the result are
-// separated by CR LF and the last line has no line end after it.
+// The announcement texts of the "Email Editor" menu (their table is AnnouncementLayouts.h). Pure
+// functions from field texts to text: no I/O, no state. Every string holds Windows-1252 bytes;
+// lines of the result are separated by CR LF and the last line has no line end after it.
 
 #include <cstddef>
 #include <string>
@@ -19,18 +19,25 @@ struct AnnouncementFields {
     std::string CoName, CoAdd1, CoAdd2, CoPhone, CoFax, CoURL, CoContact, CoEmail;
 };
 
+// The names of the two outside sites the letters go to, fixed when Pregonix is built.
+struct AnnouncementSites {
+    std::string_view newReleases = {};    // the download site that lists new releases
+    std::string_view uploadArchive = {};  // the file archive
+};
+
+// One layout: every composer takes the fields and the sites, and uses what it needs.
+using Composer = std::string (*)(const AnnouncementFields& f, const AnnouncementSites& sites);
+
 // The program's own announcement ("Compose Pregonix Format"). Values go in untrimmed.
-std::string ComposeOwnFormat(const AnnouncementFields& f);
+std::string ComposeOwnFormat(const AnnouncementFields& f, const AnnouncementSites& sites);
 
 // The submission letter of the download site that lists new releases. The site name stands in
 // the "Changes:" line. Values go in untrimmed.
-std::string ComposeNewReleasesFormat(const AnnouncementFields& f,
-                                     std::string_view newReleasesSiteName);
+std::string ComposeNewReleasesFormat(const AnnouncementFields& f, const AnnouncementSites& sites);
 
 // The upload announcement of the file archive, with its fixed-column file line and ruler.
 // The file name and the description of the file line are trimmed of blanks; nothing else is.
-std::string ComposeUploadArchiveFormat(const AnnouncementFields& f,
-                                       std::string_view uploadArchiveName);
+std::string ComposeUploadArchiveFormat(const AnnouncementFields& f, const AnnouncementSites& sites);
 
 // Pieces of the upload-archive file line, exposed so that tests and fuzzing can check columns.
 inline constexpr std::size_t kUploadNameWidth = 16;

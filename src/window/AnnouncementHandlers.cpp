@@ -16,18 +16,6 @@ void WindowController::Compose(AnnouncementLayout layout) {
     notesOpen_ = false;
 }
 
-void WindowController::ComposeOwnAnnouncement() {
-    Compose(AnnouncementLayout::Own);
-}
-
-void WindowController::ComposeNewReleasesAnnouncement() {
-    Compose(AnnouncementLayout::NewReleases);
-}
-
-void WindowController::ComposeUploadArchiveAnnouncement() {
-    Compose(AnnouncementLayout::UploadArchive);
-}
-
 // Tests nothing: the text stays in the hidden pane, and the titles come back whatever the
 // program's status (the record items keep the state the status gave them).
 void WindowController::CloseAnnouncement() {

@@ -1,7 +1,9 @@
 #include "window/Menus.h"
 
 #include <array>
+#include <utility>
 
+#include "compose/AnnouncementLayouts.h"
 #include "ops/BuildSettings.h"
 #include "window/WindowController.h"
 
@@ -16,6 +18,25 @@ constexpr MenuKind kSeparator = MenuKind::Separator;
 constexpr PaneModes kAll = PaneModes::All();
 constexpr PaneModes AllBut(PaneMode mode) {
     return PaneModes::AllBut(mode);
+}
+
+// What the Email Editor item of this documented name runs: composing the layout whose row in
+// compose::kAnnouncementLayouts names it (nothing when no row does).
+template <std::size_t... I>
+constexpr Command ComposeCommandOf(std::string_view name, std::index_sequence<I...>) {
+    Command found = nullptr;
+    ((compose::kAnnouncementLayouts[I].menu == name
+          ? static_cast<void>(found = &C::ComposeLayout<static_cast<AnnouncementLayout>(I)>)
+          : static_cast<void>(0)),
+     ...);
+    return found;
+}
+constexpr Command ComposeCommand(std::string_view name) {
+    return ComposeCommandOf(name, std::make_index_sequence<compose::kAnnouncementLayoutCount>());
+}
+constexpr MenuEntry ComposeItem(Menu menu, std::string_view name, std::string_view caption,
+                                char accessKey) {
+    return {menu, name, caption, accessKey, kItem, ComposeCommand(name)};
 }
 
 // The menu bar, once. A new command is one row here and one function of the controller; new
@@ -54,12 +75,10 @@ constexpr std::array<MenuEntry, kMenuCount> kMenus = {{
 
     {Menu::mu_email, "mu_email", "Email Editor", 'E', kTitle, nullptr,
      AllBut(PaneMode::Announcement), true},
-    {Menu::mu_mailcompose, "mu_mailcompose", "Compose Pregonix Format", 'P', kItem,
-     &C::ComposeOwnAnnouncement},
-    {Menu::mu_mailtoNewestShareware, "mu_mailtoNewestShareware", settings::NewReleasesCaption, 'F',
-     kItem, &C::ComposeNewReleasesAnnouncement},
-    {Menu::mu_mailtoSimtel, "mu_mailtoSimtel", settings::UploadArchiveCaption, 'a', kItem,
-     &C::ComposeUploadArchiveAnnouncement},
+    ComposeItem(Menu::mu_mailcompose, "mu_mailcompose", "Compose Pregonix Format", 'P'),
+    ComposeItem(Menu::mu_mailtoNewestShareware, "mu_mailtoNewestShareware",
+                settings::NewReleasesCaption, 'F'),
+    ComposeItem(Menu::mu_mailtoSimtel, "mu_mailtoSimtel", settings::UploadArchiveCaption, 'a'),
     {Menu::mu_emailclose, "mu_emailclose", "Close Mail Window", 'C', kItem, &C::CloseAnnouncement},
 
     {Menu::mu_history, "mu_history", "History", 'i', kTitle, nullptr,
@@ -112,6 +131,27 @@ constexpr bool RowsFollowTheEnum() {
     return kMenus.front().kind == MenuKind::Title;
 }
 static_assert(RowsFollowTheEnum(), "one row per menu entry, in the order of the Menu enum");
+
+// Every announcement layout is composed by an Email Editor item of its own, and every item runs
+// something (a compose item no layout names would run nothing).
+constexpr bool EveryLayoutHasItsItem() {
+    for (const MenuEntry& row : kMenus) {
+        if (row.kind == MenuKind::Item && row.run == nullptr) return false;
+    }
+    for (const compose::LayoutRow& layout : compose::kAnnouncementLayouts) {
+        int items = 0;
+        for (const MenuEntry& row : kMenus) {
+            if (row.name != layout.menu) continue;
+            if (row.kind != MenuKind::Item || row.run != ComposeCommand(layout.menu)) return false;
+            ++items;
+        }
+        if (items != 1) return false;
+    }
+    return true;
+}
+static_assert(
+    EveryLayoutHasItsItem(),
+    "every announcement layout needs its item in the Email Editor menu, named by its row");
 
 constexpr char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

@@ -114,10 +114,12 @@ class WindowController {
     void ShowDistributionRecord();
     void CloseDistributionRecord();
 
-    // Announcements
-    void ComposeOwnAnnouncement();
-    void ComposeNewReleasesAnnouncement();
-    void ComposeUploadArchiveAnnouncement();
+    // Announcements: the Email Editor item of each row of compose::kAnnouncementLayouts runs
+    // ComposeLayout<its layout>.
+    template <AnnouncementLayout layout>
+    void ComposeLayout() {
+        Compose(layout);
+    }
     void CloseAnnouncement();
 
     // Notes

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "AnnouncementFixture.h"
 #include "AppWorld.h"
 #include "FakeWindow.h"
+#include "LayoutItems.h"
 #include "TempFolder.h"
 #include "compose/Announcements.h"
 #include "ops/BuildSettings.h"
@@ -20,49 +23,16 @@ namespace pregonix::app {
 namespace {
 
 using compose::AnnouncementFields;
+using testing::AnnouncementFixture;
 using testing::AppWorld;
 using testing::FakeWindow;
+using testing::GoldenAnnouncement;
+using testing::ItemOf;
+using testing::SplitLines;
 using testing::TempFolder;
 
 constexpr Menu kMailModeTitles[] = {Menu::mu_programs,  Menu::mu_selectsite,  Menu::mu_history,
                                     Menu::mu_sitemaint, Menu::mu_companyinfo, Menu::mu_notes};
-
-// A distinct value in every field the formats read; the long descriptions span several lines
-// and one value carries a byte above 0x7F.
-AnnouncementFields Fixture() {
-    AnnouncementFields f;
-    f.appName = "Clip";
-    f.appVer = "2.1";
-    f.appFileName = "  CLIP21.ZIP ";
-    f.appRelease = "12/05/1999";
-    f.appKB = "512";
-    f.appOldFile = "CLIP20.ZIP";
-    f.appStatus = "Shareware";
-    f.appCost = "$15.00";
-    f.appPlatform = "Win 95-98";
-    f.appCategory = "Utilities";
-    f.appSysReq = "486, 8 MB RAM";
-    f.appPrimaryDL = "http://www.acme.example/clip21.zip";
-    f.appSecondaryDL = "ftp://ftp.acme.example/pub/clip21.zip";
-    f.appInfoHTML = "http://www.acme.example/clip.html";
-    f.appScreenShotDL = "http://www.acme.example/clip.gif";
-    f.appPAD_HTML = "http://www.acme.example/clip_pad.html";
-    f.appPAD_XML = "http://www.acme.example/clip.xml";
-    f.app45 = "Clips things ";
-    f.app80 = " Clip keeps every text you copy.";
-    f.app250 = "Line one of 250.\r\nLine two of 250.";
-    f.app450 = "Clip keeps a history.\r\nSecond line of 450.\r\nThird line.";
-    f.app2000 = "2000 first line, caf\xE9.\r\n2000 second line.";
-    f.CoName = "Acme Software";
-    f.CoAdd1 = "12 Main Street";
-    f.CoAdd2 = "Springfield, IL 62701";
-    f.CoPhone = "555-0100";
-    f.CoFax = "555-0199";
-    f.CoURL = "http://www.acme.example";
-    f.CoContact = "Jane Doe";
-    f.CoEmail = "jane@acme.example";
-    return f;
-}
 
 void Show(FakeWindow& w, const AnnouncementFields& f) {
     w.field(Field::appName) = f.appName;
@@ -97,50 +67,24 @@ void Show(FakeWindow& w, const AnnouncementFields& f) {
     w.field(Field::CoEmail) = f.CoEmail;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) return lines;
-        start = end + 2;
-    }
+// The fixture's texts with the blanks a user may leave around the file name and the short
+// description, which the upload archive's file line trims.
+AnnouncementFields WithBlanks() {
+    AnnouncementFields f = AnnouncementFixture();
+    f.appFileName = "  CLIP21.ZIP ";
+    f.app45 = "Clips things ";
+    return f;
 }
 
-struct Format {
-    const char* name;
-    Menu item;
-    std::function<std::string(const AnnouncementFields&)> compose;
-    std::string firstLine;
-    std::string lastLine;
-};
-
-std::vector<Format> Formats() {
-    return {
-        {"own", Menu::mu_mailcompose,
-         [](const AnnouncementFields& f) { return compose::ComposeOwnFormat(f); },
-         "Acme Software is pleased to announce the release of Clip v.2.1",
-         "PAD HTML URL:http://www.acme.example/clip_pad.html"},
-        {"new releases", Menu::mu_mailtoNewestShareware,
-         [](const AnnouncementFields& f) {
-             return compose::ComposeNewReleasesFormat(f, settings::NewReleasesSiteName);
-         },
-         std::string(52, '.'), std::string(52, '.')},
-        {"upload archive", Menu::mu_mailtoSimtel,
-         [](const AnnouncementFields& f) {
-             return compose::ComposeUploadArchiveFormat(f, settings::UploadArchiveName);
-         },
-         "THIS TEMPLATE IS FOR SIMTEL UPLOAD ANNOUNCEMENTS.", "http://www.acme.example"},
-    };
-}
+constexpr compose::AnnouncementSites kSites{settings::NewReleasesSiteName,
+                                            settings::UploadArchiveName};
 
 // One window with a program loaded in the fields and the client area away from the origin,
 // so a pane left at a default place shows.
 struct Env : AppWorld {
     Env() {
         window.clientArea = Rect{30, 345, 8100, 4600};
-        Show(window, Fixture());
+        Show(window, AnnouncementFixture());
         app.AssumeLoadedProgram("Clip 2.1");
     }
     void ExpectMailMode() const {
@@ -162,17 +106,17 @@ struct Env : AppWorld {
     }
 };
 
-TEST(Composers, EachFormatFillsThePaneWithItsTextExactly) {
-    for (const Format& format : Formats()) {
-        SCOPED_TRACE(format.name);
+// Every layout of the table is reached through its Email Editor item and fills the pane with its
+// golden text.
+TEST(Composers, EachLayoutsItemFillsThePaneWithItsGoldenText) {
+    for (const compose::LayoutRow& layout : compose::kAnnouncementLayouts) {
+        SCOPED_TRACE(layout.word);
+        const std::optional<Menu> item = ItemOf(layout);
+        ASSERT_TRUE(item);
         Env env;
-        env.app.RunMenuCommand(format.item);
+        env.app.RunMenuCommand(*item);
         const std::string& text = env.window.field(Field::Text1);
-        EXPECT_EQ(text, format.compose(Fixture()));
-        const auto lines = Lines(text);
-        ASSERT_GT(lines.size(), 2u);
-        EXPECT_EQ(lines.front().substr(0, format.firstLine.size()), format.firstLine);
-        EXPECT_EQ(lines.back(), format.lastLine);
+        EXPECT_EQ(text, GoldenAnnouncement(layout.layout, kSites));
         EXPECT_NE(text.substr(text.size() - 2), "\r\n");
         EXPECT_TRUE(env.window.messages.empty());
         env.ExpectMailMode();
@@ -181,8 +125,9 @@ TEST(Composers, EachFormatFillsThePaneWithItsTextExactly) {
 
 TEST(Composers, UploadArchiveFileLineUsesTheWindowsFileName) {
     Env env;
-    env.app.ComposeUploadArchiveAnnouncement();
-    const auto lines = Lines(env.window.field(Field::Text1));
+    Show(env.window, WithBlanks());
+    env.app.ComposeLayout<AnnouncementLayout::UploadArchive>();
+    const auto lines = SplitLines(env.window.field(Field::Text1));
     ASSERT_GT(lines.size(), 7u);
     EXPECT_EQ(lines[5], "CLIP21.ZIP      Clip: Clips things");
     EXPECT_EQ(lines[6], compose::kUploadRuler);
@@ -192,12 +137,12 @@ TEST(Composers, UploadArchiveFileLineUsesTheWindowsFileName) {
 TEST(Composers, WithoutAProgramOnlyTheMessageShows) {
     for (const char* program : {"", " ", "   "}) {
         SCOPED_TRACE(std::string("CurrentProgram='") + program + "'");
-        for (const Format& format : Formats()) {
-            SCOPED_TRACE(format.name);
+        for (const compose::LayoutRow& layout : compose::kAnnouncementLayouts) {
+            SCOPED_TRACE(layout.word);
             Env env;
             env.app.AssumeLoadedProgram(program);
             env.window.field(Field::Text1) = "an earlier announcement";
-            env.app.RunMenuCommand(format.item);
+            env.app.RunMenuCommand(ItemOf(layout).value());
             ASSERT_EQ(env.window.messages.size(), 1u);
             EXPECT_EQ(env.window.lastMessage(),
                       (Message{"Select a program!", "Nothing to do", Buttons::Ok, Icon::Information,
@@ -213,20 +158,20 @@ TEST(Composers, WithoutAProgramOnlyTheMessageShows) {
 TEST(Composers, ComposingOverAnyTextReplacesItWhole) {
     Env env;
     env.window.field(Field::Text1) = "notes that were saved and closed\r\n";
-    env.app.ComposeOwnAnnouncement();
-    EXPECT_EQ(env.window.field(Field::Text1), compose::ComposeOwnFormat(Fixture()));
+    env.app.ComposeLayout<AnnouncementLayout::Own>();
+    EXPECT_EQ(env.window.field(Field::Text1), GoldenAnnouncement(AnnouncementLayout::Own, kSites));
     // Again in the mail mode: the same text, not the text twice.
-    env.app.ComposeOwnAnnouncement();
-    EXPECT_EQ(env.window.field(Field::Text1), compose::ComposeOwnFormat(Fixture()));
-    env.app.ComposeUploadArchiveAnnouncement();
+    env.app.ComposeLayout<AnnouncementLayout::Own>();
+    EXPECT_EQ(env.window.field(Field::Text1), GoldenAnnouncement(AnnouncementLayout::Own, kSites));
+    env.app.ComposeLayout<AnnouncementLayout::UploadArchive>();
     EXPECT_EQ(env.window.field(Field::Text1),
-              compose::ComposeUploadArchiveFormat(Fixture(), settings::UploadArchiveName));
+              GoldenAnnouncement(AnnouncementLayout::UploadArchive, kSites));
     env.ExpectMailMode();
 }
 
 TEST(Composers, CloseHidesThePaneKeepsItsTextAndEnablesTheMenus) {
     Env env;
-    env.app.ComposeNewReleasesAnnouncement();
+    env.app.ComposeLayout<AnnouncementLayout::NewReleases>();
     const std::string composed = env.window.field(Field::Text1);
     env.app.RunMenuCommand(Menu::mu_emailclose);
     EXPECT_FALSE(env.window.isVisible(Pane::Text1));
@@ -237,10 +182,10 @@ TEST(Composers, CloseHidesThePaneKeepsItsTextAndEnablesTheMenus) {
     // Composing after a resize covers the new client area with fresh text.
     env.window.clientArea = Rect{0, 300, 6000, 3000};
     env.window.field(Field::CoName) = "Other Co";
-    env.app.ComposeOwnAnnouncement();
-    AnnouncementFields f = Fixture();
+    env.app.ComposeLayout<AnnouncementLayout::Own>();
+    AnnouncementFields f = AnnouncementFixture();
     f.CoName = "Other Co";
-    EXPECT_EQ(env.window.field(Field::Text1), compose::ComposeOwnFormat(f));
+    EXPECT_EQ(env.window.field(Field::Text1), compose::ComposeOwnFormat(f, {}));
     env.ExpectMailMode();
 }
 
@@ -270,20 +215,21 @@ void LoadFromFile(Env& env, std::int16_t status) {
 
 TEST(Composers, UnsavedEditsInTheFieldsAreUsed) {
     Env env;
+    Show(env.window, WithBlanks());
     LoadFromFile(env, 0);
     const std::string stored = env.folder.Read("Clip_2.1._PI");
     env.window.field(Field::app80) = "Edited, not saved.";
     env.window.field(Field::CoEmail) = "";
-    env.app.ComposeOwnAnnouncement();
-    AnnouncementFields f = Fixture();
+    env.app.ComposeLayout<AnnouncementLayout::Own>();
+    AnnouncementFields f = AnnouncementFixture();
     // Loading shows the stored texts trimmed.
     f.appFileName = "CLIP21.ZIP";
     f.app45 = "Clips things";
     f.app80 = "Edited, not saved.";
     f.CoEmail = "";
-    EXPECT_EQ(env.window.field(Field::Text1), compose::ComposeOwnFormat(f));
-    EXPECT_EQ(Lines(env.window.field(Field::Text1))[1], "Edited, not saved.");
-    EXPECT_EQ(Lines(env.window.field(Field::Text1))[10], "Contact EMail:");
+    EXPECT_EQ(env.window.field(Field::Text1), compose::ComposeOwnFormat(f, {}));
+    EXPECT_EQ(SplitLines(env.window.field(Field::Text1))[1], "Edited, not saved.");
+    EXPECT_EQ(SplitLines(env.window.field(Field::Text1))[10], "Contact EMail:");
     EXPECT_EQ(env.folder.Read("Clip_2.1._PI"), stored);  // composing writes nothing
 }
 
@@ -311,7 +257,7 @@ TEST(Composers, ClosingForARetiredProgramEnablesTitlesButNotTheRecordItems) {
     EXPECT_FALSE(env.window.menu(Menu::mu_history_success));
     EXPECT_FALSE(env.window.menu(Menu::mu_history_failure));
 
-    env.app.ComposeOwnAnnouncement();
+    env.app.ComposeLayout<AnnouncementLayout::Own>();
     env.app.CloseAnnouncement();
     EXPECT_TRUE(env.window.menu(Menu::mu_selectsite));
     EXPECT_TRUE(env.window.menu(Menu::mu_email));

@@ -116,7 +116,7 @@ TEST(Help, AboutChangesNothingInAnyMode) {
         {"announcement shown",
          [](Env& e) {
              e.app.AssumeLoadedProgram("Clip 2.1");
-             e.app.ComposeOwnAnnouncement();
+             e.app.ComposeLayout<AnnouncementLayout::Own>();
          }},
         {"retired program",
          [](Env& e) {

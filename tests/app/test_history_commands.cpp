@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppTest.h"
+#include "DistributionRecordFixture.h"
 #include "FaultInjection.h"
 #include "store/SiteList.h"
 
@@ -34,13 +35,7 @@ const Outcome kOutcomes[] = {
 class HistoryTest : public AppTest {
   protected:
     void LoadWidget() {
-        window.field(Field::appStatus) = "Shareware";
-        window.field(Field::appRelease) = "02/15/00";
-        window.field(Field::appKB) = "512";
-        window.field(Field::appCost) = "19.95";
-        window.field(Field::app80) = "Counts widgets.";
-        window.field(Field::appPrimaryDL) = "http://example.com/w.zip";
-        window.field(Field::appScreenShotDL) = "http://example.com/w.gif";
+        for (const RecordFact& fact : kWidgetFacts) window.field(fact.field) = fact.text;
         SaveAs("Widget", "1.2");
         Load("Widget_1.2._PI");
         window.messages.clear();
@@ -202,17 +197,7 @@ TEST_F(HistoryTest, RecordWithoutAProgramSaysSoAndChangesNothing) {
     for (const Menu m : kRecordDisables) EXPECT_TRUE(window.menu(m)) << app::MenuName(m);
 }
 
-const std::string kRecordHead =
-    "Distribution record for Widget 1.2 as of 3/1/2000\r\n"
-    "\r\nProgram Name:Widget"
-    "\r\nVersion:1.2"
-    "\r\nType:Shareware"
-    "\r\nRelease Date:02/15/00"
-    "\r\nSize:512kb"
-    "\r\nCost:19.95"
-    "\r\nShort Description:Counts widgets."
-    "\r\nDownload URL:http://example.com/w.zip"
-    "\r\nScreen Shot URL:http://example.com/w.gif\r\n";
+const std::string kRecordHead = WidgetRecordHead("3/1/2000");
 
 TEST_F(HistoryTest, TheRecordOfAProgramWithoutHistory) {
     LoadWidget();

@@ -133,13 +133,13 @@ TEST(Notes, SaveOutsideTheNotesModeChangesNothing) {
          [](Env& e) {
              e.Cycle();
              e.app.AssumeLoadedProgram("Clip 2.1");
-             e.app.ComposeOwnAnnouncement();
+             e.app.ComposeLayout<AnnouncementLayout::Own>();
          }},
         {"after an announcement was closed",
          [](Env& e) {
              e.Cycle();
              e.app.AssumeLoadedProgram("Clip 2.1");
-             e.app.ComposeUploadArchiveAnnouncement();
+             e.app.ComposeLayout<AnnouncementLayout::UploadArchive>();
              e.app.CloseAnnouncement();
          }},
     };
@@ -232,7 +232,7 @@ TEST(Notes, AnAnnouncementInThePaneIsNeverSavedAsTheNotes) {
     env.folder.Write("notes.txt", "keep me\r\n");
     env.app.AssumeLoadedProgram("Clip 2.1");
     env.app.OpenNotes();
-    env.app.ComposeOwnAnnouncement();
+    env.app.ComposeLayout<AnnouncementLayout::Own>();
     ASSERT_NE(env.pane(), "keep me\r\n");
     EXPECT_FALSE(env.app.NotesOpen());
     env.app.SaveNotes();
@@ -260,7 +260,8 @@ TEST(Notes, APaneTakenOverByAnotherCommandIsNeverSavedAsTheNotes) {
          },
          kept},
         {"Close Record alone", [](Env& e) { e.app.CloseDistributionRecord(); }, kept},
-        {"announcement shown", [](Env& e) { e.app.ComposeOwnAnnouncement(); }, kept},
+        {"announcement shown", [](Env& e) { e.app.ComposeLayout<AnnouncementLayout::Own>(); },
+         kept},
         {"Close Mail Window, then Open Notes",
          [typed](Env& e) {
              e.app.CloseAnnouncement();  // hides the notes' pane

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "AnnouncementFixture.h"
+#include "DistributionRecordFixture.h"
 #include "TempFolder.h"
 #include "ops/AnnouncementOperations.h"
+#include "ops/BuildSettings.h"
 #include "ops/CompanyOperations.h"
 #include "ops/HistoryOperations.h"
 #include "ops/NotesOperations.h"
@@ -216,31 +219,16 @@ TEST(HistoryOperations, TheDistributionRecordListsFactsThenEachSection) {
                  "OK W 03/01/00: http://a.example/ \r\nNO M 03/02/00: news@x.example \r\n"
                  "OK M 03/03/00: list@y.example \r\n");
     FieldTexts texts = Program("Widget", "1.2");
-    texts[Field::appStatus] = "Shareware";
-    texts[Field::appRelease] = "02/15/00";
-    texts[Field::appKB] = "512";
-    texts[Field::appCost] = "19.95";
-    texts[Field::app80] = "Counts widgets.";
-    texts[Field::appPrimaryDL] = "http://example.com/w.zip";
-    texts[Field::appScreenShotDL] = "http://example.com/w.gif";
+    for (const testing::RecordFact& fact : testing::kWidgetFacts) texts[fact.field] = fact.text;
     EXPECT_EQ(DistributionRecord(folder.path(), " Widget 1.2", texts, "3/4/2000"),
-              "Distribution record for Widget 1.2 as of 3/4/2000\r\n"
-              "\r\nProgram Name:Widget"
-              "\r\nVersion:1.2"
-              "\r\nType:Shareware"
-              "\r\nRelease Date:02/15/00"
-              "\r\nSize:512kb"
-              "\r\nCost:19.95"
-              "\r\nShort Description:Counts widgets."
-              "\r\nDownload URL:http://example.com/w.zip"
-              "\r\nScreen Shot URL:http://example.com/w.gif\r\n"
-              "\r\nSuccessful website submissions: \r\n"
-              "\r\n03/01/00: http://a.example/"
-              "\r\n\r\nSuccessful email submissions: \r\n"
-              "\r\n03/03/00: list@y.example"
-              "\r\n\r\nFailed / Passed Over website submissions: \r\n"
-              "\r\n\r\nFailed / Passed Over email submissions: \r\n"
-              "\r\n03/02/00: news@x.example");
+              testing::WidgetRecordHead("3/4/2000") +
+                  "\r\nSuccessful website submissions: \r\n"
+                  "\r\n03/01/00: http://a.example/"
+                  "\r\n\r\nSuccessful email submissions: \r\n"
+                  "\r\n03/03/00: list@y.example"
+                  "\r\n\r\nFailed / Passed Over website submissions: \r\n"
+                  "\r\n\r\nFailed / Passed Over email submissions: \r\n"
+                  "\r\n03/02/00: news@x.example");
 }
 
 TEST(CompanyAndNotesOperations, FirstReadsCreateTheFilesAndSavesReplaceThem) {
@@ -261,16 +249,19 @@ TEST(CompanyAndNotesOperations, FirstReadsCreateTheFilesAndSavesReplaceThem) {
     EXPECT_EQ(folder.Listing(), "company.dat\nnotes.txt\n");
 }
 
+// Each layout of the table, from field texts that hold the announcement fixture, composes its
+// golden text with the sites the program is built with.
 TEST(AnnouncementOperations, EachLayoutIsComposedFromTheGivenFields) {
-    FieldTexts texts = Program("Clip", "2.1");
-    texts[Field::app80] = "Keeps every text you copy.";
-    texts[Field::CoName] = "Acme Software";
-    for (const AnnouncementLayout layout :
-         {AnnouncementLayout::Own, AnnouncementLayout::NewReleases,
-          AnnouncementLayout::UploadArchive}) {
-        const std::string text = ComposeAnnouncement(layout, texts);
-        EXPECT_NE(text.find("Clip"), std::string::npos);
-        EXPECT_NE(text.find("Acme Software"), std::string::npos);
+    const compose::AnnouncementFields fixture = testing::AnnouncementFixture();
+    FieldTexts texts = InitialFieldTexts();
+    for (const FieldRow& row : FieldRows()) {
+        if (row.announced != nullptr) texts[row.field] = fixture.*row.announced;
+    }
+    for (const compose::LayoutRow& layout : compose::kAnnouncementLayouts) {
+        EXPECT_EQ(ComposeAnnouncement(layout.layout, texts),
+                  testing::GoldenAnnouncement(
+                      layout.layout, {settings::NewReleasesSiteName, settings::UploadArchiveName}))
+            << layout.word;
     }
 }
 

@@ -103,13 +103,15 @@ TEST_F(CompanyTest, TextsThePlainRuleWouldBreakSurviveRestart) {
                                       "http://x,y",
                                       "Jo",
                                       "jo@x"};
-    for (int i = 0; i < 8; ++i) window.field(kCompanyFields[i]) = texts[i];
+    for (std::size_t i = 0; i < texts.size(); ++i) window.field(kCompanyFields[i]) = texts[i];
     app.SaveCompanyInfo();
 
     FakeWindow restarted;
     app::WindowController again(restarted, folder.path());
     again.StartUp();
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(restarted.field(kCompanyFields[i]), texts[i]) << i;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(restarted.field(kCompanyFields[i]), texts[i]) << i;
+    }
     EXPECT_TRUE(restarted.messages.empty());
 }
 

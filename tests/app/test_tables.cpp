@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "AppTest.h"
+#include "LayoutItems.h"
+#include "compose/AnnouncementLayouts.h"
 #include "store/FixedText.h"
 #include "window/PaneModes.h"
 
@@ -22,7 +24,7 @@ TEST(FieldTable, NamesAreUnique) {
     for (const app::FieldRow& fieldRow : app::FieldRows()) {
         EXPECT_TRUE(names.insert(fieldRow.name).second) << fieldRow.name;
     }
-    EXPECT_EQ(names.size(), 36u);
+    EXPECT_EQ(names.size(), app::FieldRows().size());
 }
 
 // Each program field, the record member it is kept in, and its limit.
@@ -148,18 +150,22 @@ struct Guarded {
 };
 const app::Message kSelectAProgram{"Select a program!", "Nothing to do", app::Buttons::Ok,
                                    app::Icon::Information, app::DefaultButton::First};
-const Guarded kGuarded[] = {
-    {"ShowPendingWebSites", Menu::mu_listwebs, kSelectAProgram},
-    {"ShowPendingMailSites", Menu::mu_listemails, kSelectAProgram},
-    {"ComposeOwnAnnouncement", Menu::mu_mailcompose, kSelectAProgram},
-    {"ComposeNewReleasesAnnouncement", Menu::mu_mailtoNewestShareware, kSelectAProgram},
-    {"ComposeUploadArchiveAnnouncement", Menu::mu_mailtoSimtel, kSelectAProgram},
-    {"RecordSuccess", Menu::mu_history_success, kSelectAProgram},
-    {"RecordFailure", Menu::mu_history_failure, kSelectAProgram},
-    {"ShowDistributionRecord",
-     Menu::mu_history_show,
-     {"select a program", "", app::Buttons::Ok, app::Icon::None, app::DefaultButton::First}},
-};
+// Every announcement layout's item among them, from the layout table.
+std::vector<Guarded> GuardedCommands() {
+    std::vector<Guarded> rows = {
+        {"ShowPendingWebSites", Menu::mu_listwebs, kSelectAProgram},
+        {"ShowPendingMailSites", Menu::mu_listemails, kSelectAProgram},
+        {"RecordSuccess", Menu::mu_history_success, kSelectAProgram},
+        {"RecordFailure", Menu::mu_history_failure, kSelectAProgram},
+        {"ShowDistributionRecord",
+         Menu::mu_history_show,
+         {"select a program", "", app::Buttons::Ok, app::Icon::None, app::DefaultButton::First}},
+    };
+    for (const compose::LayoutRow& layout : compose::kAnnouncementLayouts) {
+        rows.push_back({layout.menu.data(), testing::ItemOf(layout).value(), kSelectAProgram});
+    }
+    return rows;
+}
 
 class NoProgramLoaded : public AppTest, public ::testing::WithParamInterface<Guarded> {};
 
@@ -179,7 +185,8 @@ TEST_P(NoProgramLoaded, RefusesAndChangesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGuardedCommand, NoProgramLoaded, ::testing::ValuesIn(kGuarded),
+INSTANTIATE_TEST_SUITE_P(EveryGuardedCommand, NoProgramLoaded,
+                         ::testing::ValuesIn(GuardedCommands()),
                          [](const ::testing::TestParamInfo<Guarded>& info) {
                              return std::string(info.param.name);
                          });

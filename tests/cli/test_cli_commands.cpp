@@ -10,6 +10,8 @@
 
 #include "AppWorld.h"
 #include "CliTesting.h"
+#include "LayoutItems.h"
+#include "compose/AnnouncementLayouts.h"
 #include "ops/CompanyOperations.h"
 #include "ops/HistoryOperations.h"
 #include "ops/ProgramOperations.h"
@@ -192,14 +194,12 @@ TEST_F(CliAgainstWindow, ReadingCommandsShowWhatTheWindowShows) {
     // The past-submission check of a pick.
     EXPECT_EQ(Run({"past", "Widget", "1.2", "http://b.example/submit "}).out, "Widget 1.2.hst\n");
     EXPECT_EQ(Run({"past", "Widget", "1.2", "http://a.example/form"}).out, "");
-    // Each announcement, as the window composes it from the loaded version.
-    const std::pair<std::string, void (app::WindowController::*)()> layouts[] = {
-        {"own", &app::WindowController::ComposeOwnAnnouncement},
-        {"new-releases", &app::WindowController::ComposeNewReleasesAnnouncement},
-        {"archive", &app::WindowController::ComposeUploadArchiveAnnouncement}};
-    for (const auto& [layout, compose] : layouts) {
+    // Each layout of the table, by its word, as the window's item for it composes it from the
+    // loaded version.
+    for (const compose::LayoutRow& row : compose::kAnnouncementLayouts) {
+        const std::string layout(row.word);
         SCOPED_TRACE(layout);
-        (window.app.*compose)();
+        window.app.RunMenuCommand(ItemOf(row).value());
         const std::string composed = window.window.field(Field::Text1);
         window.app.CloseAnnouncement();
         EXPECT_EQ(Run({"announce", "Widget", "1.2", layout, "--raw"}).out, composed);

@@ -8,199 +8,57 @@
 #include <string_view>
 #include <vector>
 
+#include "AnnouncementFixture.h"
+#include "compose/AnnouncementLayouts.h"
+
 namespace pregonix::compose {
 namespace {
 
-// The settings the product is built with.
-constexpr std::string_view kNewReleases = "Newest Shareware";
-constexpr std::string_view kUploadArchive = "Simtel.Net";
+using testing::AnnouncementFixture;
+using testing::GoldenAnnouncement;
+using testing::JoinLines;
+using testing::kUploadHeadline;
+using testing::SplitLines;
 
-std::string Join(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    bool first = true;
-    for (const std::string_view line : lines) {
-        if (!first) text += "\r\n";
-        first = false;
-        text += line;
-    }
-    return text;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) return lines;
-        start = end + 2;
-    }
-}
-
-// A distinct value in every field; the three long descriptions span several lines, and one
-// value carries a Windows-1252 byte above 0x7F, which must pass through untouched.
-AnnouncementFields Fixture() {
-    AnnouncementFields f;
-    f.appName = "Clip";
-    f.appVer = "2.1";
-    f.appFileName = "CLIP21.ZIP";
-    f.appRelease = "12/05/1999";
-    f.appKB = "512";
-    f.appOldFile = "CLIP20.ZIP";
-    f.appStatus = "Shareware";
-    f.appCost = "$15.00";
-    f.appPlatform = "Win 95-98";
-    f.appCategory = "Utilities";
-    f.appSysReq = "486, 8 MB RAM";
-    f.appPrimaryDL = "http://www.acme.example/clip21.zip";
-    f.appSecondaryDL = "ftp://ftp.acme.example/pub/clip21.zip";
-    f.appInfoHTML = "http://www.acme.example/clip.html";
-    f.appScreenShotDL = "http://www.acme.example/clip.gif";
-    f.appPAD_HTML = "http://www.acme.example/clip_pad.html";
-    f.appPAD_XML = "http://www.acme.example/clip.xml";
-    f.app45 = "Clips things";
-    f.app80 = "Clip keeps every text you copy, ready to paste again.";
-    f.app250 = "Line one of 250.\r\nLine two of 250.";
-    f.app450 = "Clip keeps a history of the clipboard.\r\nSecond line of 450.\r\nThird line.";
-    f.app2000 = "2000 first line, caf\xE9.\r\n2000 second line.";
-    f.CoName = "Acme Software";
-    f.CoAdd1 = "12 Main Street";
-    f.CoAdd2 = "Springfield, IL 62701";
-    f.CoPhone = "555-0100";
-    f.CoFax = "555-0199";
-    f.CoURL = "http://www.acme.example";
-    f.CoContact = "Jane Doe";
-    f.CoEmail = "jane@acme.example";
-    return f;
-}
-
-const std::string kUploadHeadline =
-    "THIS TEMPLATE IS FOR SIMTEL UPLOAD ANNOUNCEMENTS. IT IS CURRENT AS OF JULY '99. YOU SHOULD "
-    "CHECK THEIR CURRENT REQUIREMENTS BEFORE PROCEEDING! NOTE THAT THE DESCRIPTION LINE HAS BEEN "
-    "TRUNCATED TO A MAXIMUM OF 46 CHARACTERS; YOU MAY NEED TO EDIT IT TO FIT. ALSO NOTE THAT THE "
-    "DESCRIPTION MUST START AT COLUMN 17, JUST AS THE TEMPLATE HAS DONE.";
+constexpr std::string_view kNewReleases = testing::kBuiltSites.newReleases;
+constexpr std::string_view kUploadArchive = testing::kBuiltSites.uploadArchive;
 
 // ---------------------------------------------------------------------------------------------
 // Golden texts
 
-TEST(OwnFormat, GoldenText) {
-    const std::string expected = Join({
-        R"(Acme Software is pleased to announce the release of Clip v.2.1)",
-        R"(Clip keeps every text you copy, ready to paste again.)",
-        R"()",
-        R"(Company Name:Acme Software)",
-        R"(Address 1:12 Main Street)",
-        R"(Address 2:Springfield, IL 62701)",
-        R"(Phone:555-0100)",
-        R"(Fax:555-0199)",
-        R"(Company's URL:http://www.acme.example)",
-        R"(Contact Person:Jane Doe)",
-        R"(Contact EMail:jane@acme.example)",
-        R"()",
-        R"()",
-        R"(Program Name:Clip)",
-        R"()",
-        R"(Version:2.1)",
-        R"()",
-        R"(Type:Shareware)",
-        R"()",
-        R"(Release Date:12/05/1999)",
-        R"()",
-        R"(Size:512kb)",
-        R"()",
-        R"(Cost:$15.00)",
-        R"()",
-        R"(Suggested Category:Utilities)",
-        R"()",
-        R"(45 Byte Description:Clips things)",
-        R"()",
-        R"(80 Byte Description:Clip keeps every text you copy, ready to paste again.)",
-        R"()",
-        R"(250 Byte Description:Line one of 250.)",
-        R"(Line two of 250.)",
-        R"()",
-        R"(450 Byte Description:Clip keeps a history of the clipboard.)",
-        R"(Second line of 450.)",
-        R"(Third line.)",
-        R"()",
-        "2000 Byte Description:2000 first line, caf\xE9.",
-        R"(2000 second line.)",
-        R"()",
-        R"(Primary Download URL:http://www.acme.example/clip21.zip)",
-        R"()",
-        R"(Secondary Download URL:ftp://ftp.acme.example/pub/clip21.zip)",
-        R"()",
-        R"(Screen Shot URL:http://www.acme.example/clip.gif)",
-        R"()",
-        R"(Supported Platform(s):Win 95-98)",
-        R"()",
-        R"(System Requirements:486, 8 MB RAM)",
-        R"()",
-        R"(PAD XML URL:http://www.acme.example/clip.xml)",
-        R"()",
-        R"(PAD HTML URL:http://www.acme.example/clip_pad.html)",
-    });
-    EXPECT_EQ(ComposeOwnFormat(Fixture()), expected);
+// Every row of the layout table composes its golden text, through the row's own composer.
+class LayoutGolden : public ::testing::TestWithParam<LayoutRow> {};
+
+TEST_P(LayoutGolden, ComposesTheGoldenText) {
+    const LayoutRow& row = GetParam();
+    EXPECT_EQ(row.compose(AnnouncementFixture(), testing::kBuiltSites),
+              GoldenAnnouncement(row.layout));
 }
 
-TEST(NewReleasesFormat, GoldenText) {
-    const std::string expected = Join({
-        R"(....................................................)",
-        R"(Program Name - Supported Platforms - Type - Category:)",
-        R"(Clip v.2.1 - Win 95-98 - Shareware - Utilities)",
-        R"()",
-        R"(Company/Author: Acme Software)",
-        R"(EMail: jane@acme.example)",
-        R"(Price: $15.00)",
-        R"(Download file size: 512 kb)",
-        R"(Installed Size: THIS IS FILES IN INSTALLATION DIR (ONLY). FILL THIS IN!!!!!!!!!!!)",
-        R"(Program Homepage/Download url: )",
-        R"(http://www.acme.example/clip.html)",
-        R"()",
-        R"(Description)",
-        R"(Clip keeps a history of the clipboard.)",
-        R"(Second line of 450.)",
-        R"(Third line.)",
-        R"()",
-        R"(Changes: New to Newest Shareware  -  FILL THIS IN IF DIFFERENT!!!!!!!!)",
-        R"(....................................................)",
-    });
-    EXPECT_EQ(ComposeNewReleasesFormat(Fixture(), kNewReleases), expected);
-}
+INSTANTIATE_TEST_SUITE_P(EveryLayout, LayoutGolden, ::testing::ValuesIn(kAnnouncementLayouts),
+                         [](const ::testing::TestParamInfo<LayoutRow>& info) {
+                             std::string name;
+                             for (const char c : info.param.word) {
+                                 if (c != '-') name += c;
+                             }
+                             return name;
+                         });
 
-TEST(UploadArchiveFormat, GoldenText) {
-    const std::string expected = Join({
-        kUploadHeadline,
-        R"()",
-        R"(I have uploaded to Simtel.Net:)",
-        R"()",
-        R"(/pub/simtelnet/win95/inet/ FILL IN THE CORRECT PATH!!!! )",
-        R"(CLIP21.ZIP      Clip: Clips things)",
-        R"(12345678.123____123456789.123456789.123456789.123456789.123456)",
-        R"()",
-        R"(Clip keeps a history of the clipboard.)",
-        R"(Second line of 450.)",
-        R"(Third line.)",
-        R"()",
-        R"(Special requirements: 486, 8 MB RAM)",
-        R"()",
-        R"(Changes: FILL THIS IN OR DELETE LINE IF NOT APPLICABLE!!!!!!)",
-        R"()",
-        R"(CLIP21.ZIP has replaced CLIP20.ZIP)",
-        R"()",
-        R"(Shareware. Uploaded by the author.)",
-        R"()",
-        R"(Jane Doe, Acme Software)",
-        R"(jane@acme.example)",
-        R"(http://www.acme.example)",
-    });
-    EXPECT_EQ(ComposeUploadArchiveFormat(Fixture(), kUploadArchive), expected);
+TEST(LayoutTable, WordsNameTheirRowsAndNothingElse) {
+    for (const LayoutRow& row : kAnnouncementLayouts) {
+        EXPECT_EQ(LayoutOfWord(row.word), row.layout) << row.word;
+        EXPECT_EQ(&RowOf(row.layout), &row);
+    }
+    EXPECT_EQ(LayoutWords().size(), kAnnouncementLayouts.size());
+    EXPECT_EQ(LayoutOfWord(""), std::nullopt);
+    EXPECT_EQ(LayoutOfWord("Own"), std::nullopt);
 }
 
 TEST(UploadArchiveFormat, FixedLinesHaveTheirExactLengths) {
     EXPECT_EQ(kUploadHeadline.size(), 342u);
     EXPECT_EQ(kUploadRuler.size(), 62u);
-    const auto lines = SplitLines(ComposeUploadArchiveFormat(Fixture(), kUploadArchive));
+    const auto lines = SplitLines(
+        ComposeUploadArchiveFormat(AnnouncementFixture(), {.uploadArchive = kUploadArchive}));
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[0].size(), 342u);
     EXPECT_EQ(lines[4].size(), 56u);  // the path reminder keeps its closing blank
@@ -214,95 +72,95 @@ TEST(UploadArchiveFormat, FixedLinesHaveTheirExactLengths) {
 TEST(EmptyFields, EveryFormatKeepsAllItsLines) {
     const AnnouncementFields empty;
 
-    EXPECT_EQ(ComposeOwnFormat(empty), Join({" is pleased to announce the release of  v.",
-                                             "",
-                                             "",
-                                             "Company Name:",
-                                             "Address 1:",
-                                             "Address 2:",
-                                             "Phone:",
-                                             "Fax:",
-                                             "Company's URL:",
-                                             "Contact Person:",
-                                             "Contact EMail:",
-                                             "",
-                                             "",
-                                             "Program Name:",
-                                             "",
-                                             "Version:",
-                                             "",
-                                             "Type:",
-                                             "",
-                                             "Release Date:",
-                                             "",
-                                             "Size:kb",
-                                             "",
-                                             "Cost:",
-                                             "",
-                                             "Suggested Category:",
-                                             "",
-                                             "45 Byte Description:",
-                                             "",
-                                             "80 Byte Description:",
-                                             "",
-                                             "250 Byte Description:",
-                                             "",
-                                             "450 Byte Description:",
-                                             "",
-                                             "2000 Byte Description:",
-                                             "",
-                                             "Primary Download URL:",
-                                             "",
-                                             "Secondary Download URL:",
-                                             "",
-                                             "Screen Shot URL:",
-                                             "",
-                                             "Supported Platform(s):",
-                                             "",
-                                             "System Requirements:",
-                                             "",
-                                             "PAD XML URL:",
-                                             "",
-                                             "PAD HTML URL:"}));
+    EXPECT_EQ(ComposeOwnFormat(empty, {}), JoinLines({" is pleased to announce the release of  v.",
+                                                      "",
+                                                      "",
+                                                      "Company Name:",
+                                                      "Address 1:",
+                                                      "Address 2:",
+                                                      "Phone:",
+                                                      "Fax:",
+                                                      "Company's URL:",
+                                                      "Contact Person:",
+                                                      "Contact EMail:",
+                                                      "",
+                                                      "",
+                                                      "Program Name:",
+                                                      "",
+                                                      "Version:",
+                                                      "",
+                                                      "Type:",
+                                                      "",
+                                                      "Release Date:",
+                                                      "",
+                                                      "Size:kb",
+                                                      "",
+                                                      "Cost:",
+                                                      "",
+                                                      "Suggested Category:",
+                                                      "",
+                                                      "45 Byte Description:",
+                                                      "",
+                                                      "80 Byte Description:",
+                                                      "",
+                                                      "250 Byte Description:",
+                                                      "",
+                                                      "450 Byte Description:",
+                                                      "",
+                                                      "2000 Byte Description:",
+                                                      "",
+                                                      "Primary Download URL:",
+                                                      "",
+                                                      "Secondary Download URL:",
+                                                      "",
+                                                      "Screen Shot URL:",
+                                                      "",
+                                                      "Supported Platform(s):",
+                                                      "",
+                                                      "System Requirements:",
+                                                      "",
+                                                      "PAD XML URL:",
+                                                      "",
+                                                      "PAD HTML URL:"}));
 
-    EXPECT_EQ(ComposeNewReleasesFormat(empty, ""),
-              Join({"....................................................",
-                    "Program Name - Supported Platforms - Type - Category:", " v. -  -  - ", "",
-                    "Company/Author: ", "EMail: ", "Price: ", "Download file size:  kb",
-                    "Installed Size: THIS IS FILES IN INSTALLATION DIR (ONLY). FILL THIS "
-                    "IN!!!!!!!!!!!",
-                    "Program Homepage/Download url: ", "", "", "Description", "", "",
-                    "Changes: New to   -  FILL THIS IN IF DIFFERENT!!!!!!!!",
-                    "...................................................."}));
+    EXPECT_EQ(ComposeNewReleasesFormat(empty, {.newReleases = ""}),
+              JoinLines({"....................................................",
+                         "Program Name - Supported Platforms - Type - Category:", " v. -  -  - ",
+                         "", "Company/Author: ", "EMail: ", "Price: ", "Download file size:  kb",
+                         "Installed Size: THIS IS FILES IN INSTALLATION DIR (ONLY). FILL THIS "
+                         "IN!!!!!!!!!!!",
+                         "Program Homepage/Download url: ", "", "", "Description", "", "",
+                         "Changes: New to   -  FILL THIS IN IF DIFFERENT!!!!!!!!",
+                         "...................................................."}));
 
-    EXPECT_EQ(ComposeUploadArchiveFormat(empty, ""),
-              Join({kUploadHeadline,
-                    "",
-                    "I have uploaded to :",
-                    "",
-                    "/pub/simtelnet/win95/inet/ FILL IN THE CORRECT PATH!!!! ",
-                    "                :",
-                    "12345678.123____123456789.123456789.123456789.123456789.123456",
-                    "",
-                    "",
-                    "",
-                    "Special requirements: ",
-                    "",
-                    "Changes: FILL THIS IN OR DELETE LINE IF NOT APPLICABLE!!!!!!",
-                    "",
-                    " has replaced ",
-                    "",
-                    ". Uploaded by the author.",
-                    "",
-                    ", ",
-                    "",
-                    ""}));
+    EXPECT_EQ(ComposeUploadArchiveFormat(empty, {.uploadArchive = ""}),
+              JoinLines({kUploadHeadline,
+                         "",
+                         "I have uploaded to :",
+                         "",
+                         "/pub/simtelnet/win95/inet/ FILL IN THE CORRECT PATH!!!! ",
+                         "                :",
+                         "12345678.123____123456789.123456789.123456789.123456789.123456",
+                         "",
+                         "",
+                         "",
+                         "Special requirements: ",
+                         "",
+                         "Changes: FILL THIS IN OR DELETE LINE IF NOT APPLICABLE!!!!!!",
+                         "",
+                         " has replaced ",
+                         "",
+                         ". Uploaded by the author.",
+                         "",
+                         ", ",
+                         "",
+                         ""}));
 }
 
 TEST(OwnFormat, EmptyCompanyLeavesBareLabelsAndHeadlineStartsWithBlank) {
-    AnnouncementFields f = Fixture();
+    AnnouncementFields f = AnnouncementFixture();
     f.CoName = f.CoAdd1 = f.CoAdd2 = f.CoPhone = f.CoFax = f.CoURL = f.CoContact = f.CoEmail = "";
-    const auto lines = SplitLines(ComposeOwnFormat(f));
+    const auto lines = SplitLines(ComposeOwnFormat(f, {}));
     ASSERT_GE(lines.size(), 11u);
     EXPECT_EQ(lines[0], " is pleased to announce the release of Clip v.2.1");
     const std::vector<std::string> labels = {
@@ -323,19 +181,22 @@ TEST(MultiLineDescriptions, PushLaterLinesDownUnchanged) {
         std::string_view label;
     };
     const std::vector<Case> cases = {
-        {"own 250", [](const auto& f) { return ComposeOwnFormat(f); }, &AnnouncementFields::app250,
-         31, "250 Byte Description:"},
-        {"own 450", [](const auto& f) { return ComposeOwnFormat(f); }, &AnnouncementFields::app450,
-         33, "450 Byte Description:"},
+        {"own 250", [](const auto& f) { return ComposeOwnFormat(f, {}); },
+         &AnnouncementFields::app250, 31, "250 Byte Description:"},
+        {"own 450", [](const auto& f) { return ComposeOwnFormat(f, {}); },
+         &AnnouncementFields::app450, 33, "450 Byte Description:"},
         {"new releases 450",
-         [](const auto& f) { return ComposeNewReleasesFormat(f, kNewReleases); },
+         [](const auto& f) { return ComposeNewReleasesFormat(f, {.newReleases = kNewReleases}); },
          &AnnouncementFields::app450, 13, ""},
-        {"upload 450", [](const auto& f) { return ComposeUploadArchiveFormat(f, kUploadArchive); },
+        {"upload 450",
+         [](const auto& f) {
+             return ComposeUploadArchiveFormat(f, {.uploadArchive = kUploadArchive});
+         },
          &AnnouncementFields::app450, 8, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AnnouncementFields single = Fixture();
+        AnnouncementFields single = AnnouncementFixture();
         single.app250 = "one";
         single.app450 = "one";
         AnnouncementFields triple = single;
@@ -359,11 +220,11 @@ TEST(MultiLineDescriptions, PushLaterLinesDownUnchanged) {
 // Own format details
 
 TEST(OwnFormat, OnlyTheTwoEmptyLinesAfterTheCompanyBlockFollowEachOther) {
-    AnnouncementFields f = Fixture();
+    AnnouncementFields f = AnnouncementFixture();
     f.app250 = "single 250";
     f.app450 = "single 450";
     f.app2000 = "single 2000";
-    const std::string text = ComposeOwnFormat(f);
+    const std::string text = ComposeOwnFormat(f, {});
     const auto lines = SplitLines(text);
     ASSERT_EQ(lines.size(), 50u);
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -377,11 +238,11 @@ TEST(OwnFormat, OnlyTheTwoEmptyLinesAfterTheCompanyBlockFollowEachOther) {
 }
 
 TEST(OwnFormat, ValuesGoInUntrimmed) {
-    AnnouncementFields f = Fixture();
+    AnnouncementFields f = AnnouncementFixture();
     f.appName = "  Clip ";
     f.appKB = " 512 ";
     f.CoPhone = "\t555-0100 ";
-    const auto lines = SplitLines(ComposeOwnFormat(f));
+    const auto lines = SplitLines(ComposeOwnFormat(f, {}));
     EXPECT_EQ(lines[0], "Acme Software is pleased to announce the release of   Clip  v.2.1");
     EXPECT_EQ(lines[6], "Phone:\t555-0100 ");
     EXPECT_EQ(lines[13], "Program Name:  Clip ");
@@ -405,20 +266,21 @@ TEST(NewReleasesFormat, HeadingLineJoinsEveryValueInOrder) {
          " Clip  v. 2.1  -  Win  - Freeware  -  Games"},
     };
     for (const Case& c : cases) {
-        AnnouncementFields f = Fixture();
+        AnnouncementFields f = AnnouncementFixture();
         f.appName = c.name;
         f.appVer = c.ver;
         f.appPlatform = c.platform;
         f.appStatus = c.status;
         f.appCategory = c.category;
-        EXPECT_EQ(SplitLines(ComposeNewReleasesFormat(f, kNewReleases))[2], c.expected);
+        EXPECT_EQ(SplitLines(ComposeNewReleasesFormat(f, {.newReleases = kNewReleases}))[2],
+                  c.expected);
     }
 }
 
 TEST(NewReleasesFormat, EmptyInformationPageLeavesTwoEmptyLinesAfterHomepageLabel) {
-    AnnouncementFields f = Fixture();
+    AnnouncementFields f = AnnouncementFixture();
     f.appInfoHTML = "";
-    const auto lines = SplitLines(ComposeNewReleasesFormat(f, kNewReleases));
+    const auto lines = SplitLines(ComposeNewReleasesFormat(f, {.newReleases = kNewReleases}));
     ASSERT_GE(lines.size(), 13u);
     EXPECT_EQ(lines[9], "Program Homepage/Download url: ");
     EXPECT_EQ(lines[10], "");
@@ -427,7 +289,8 @@ TEST(NewReleasesFormat, EmptyInformationPageLeavesTwoEmptyLinesAfterHomepageLabe
 }
 
 TEST(NewReleasesFormat, SiteNameStandsInTheChangesLine) {
-    const auto lines = SplitLines(ComposeNewReleasesFormat(Fixture(), "Other Site"));
+    const auto lines =
+        SplitLines(ComposeNewReleasesFormat(AnnouncementFixture(), {.newReleases = "Other Site"}));
     EXPECT_EQ(lines[lines.size() - 2],
               "Changes: New to Other Site  -  FILL THIS IN IF DIFFERENT!!!!!!!!");
 }
@@ -481,11 +344,12 @@ TEST(UploadArchiveFormat, FileLineAndReplacedLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AnnouncementFields f = Fixture();
+        AnnouncementFields f = AnnouncementFixture();
         f.appFileName = c.fileName;
         f.appName = c.appName;
         f.app45 = c.app45;
-        const auto lines = SplitLines(ComposeUploadArchiveFormat(f, kUploadArchive));
+        const auto lines =
+            SplitLines(ComposeUploadArchiveFormat(f, {.uploadArchive = kUploadArchive}));
         ASSERT_EQ(lines.size(), 23u);
         EXPECT_EQ(lines[5], c.line6);
         EXPECT_EQ(lines[6], kUploadRuler);
@@ -494,7 +358,7 @@ TEST(UploadArchiveFormat, FileLineAndReplacedLine) {
 }
 
 TEST(UploadArchiveFormat, OnlyFileNameAndDescriptionAreTrimmed) {
-    AnnouncementFields f = Fixture();
+    AnnouncementFields f = AnnouncementFixture();
     f.appOldFile = " CLIP20.ZIP ";
     f.appSysReq = " none ";
     f.appStatus = " Freeware ";
@@ -503,7 +367,7 @@ TEST(UploadArchiveFormat, OnlyFileNameAndDescriptionAreTrimmed) {
     f.CoEmail = " jane@acme.example ";
     f.CoURL = " http://www.acme.example ";
     f.app450 = "  indented 450  ";
-    const auto lines = SplitLines(ComposeUploadArchiveFormat(f, " Simtel.Net "));
+    const auto lines = SplitLines(ComposeUploadArchiveFormat(f, {.uploadArchive = " Simtel.Net "}));
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[2], "I have uploaded to  Simtel.Net :");
     EXPECT_EQ(lines[8], "  indented 450  ");
@@ -516,11 +380,11 @@ TEST(UploadArchiveFormat, OnlyFileNameAndDescriptionAreTrimmed) {
 }
 
 TEST(UploadArchiveFormat, BytesAbove127CountAsOneColumnEach) {
-    AnnouncementFields f = Fixture();
+    AnnouncementFields f = AnnouncementFixture();
     f.appFileName = "CAF\xC9.ZIP";
     f.appName = "Caf\xE9";
     f.app45 = std::string(50, '\xE9');
-    const auto lines = SplitLines(ComposeUploadArchiveFormat(f, kUploadArchive));
+    const auto lines = SplitLines(ComposeUploadArchiveFormat(f, {.uploadArchive = kUploadArchive}));
     EXPECT_EQ(lines[5], "CAF\xC9.ZIP        Caf\xE9: " + std::string(40, '\xE9'));
     EXPECT_EQ(lines[5].size(), 62u);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -245,7 +246,11 @@ TEST_F(WindowBehaviour, DoubleClickOnAFieldCopiesItToTheClipboardAndMinimises) {
         EXPECT_EQ(clipboard->text(), Q(text));
         EXPECT_TRUE(window.isMinimized());
     }
-    EXPECT_EQ(copied, 25 + 8) << "every program field and every company field";
+    EXPECT_EQ(copied, std::ranges::count_if(app::FieldRows(),
+                                            [](const app::FieldRow& row) {
+                                                return app::CopiesOnDoubleClick(row.field);
+                                            }))
+        << "every program field and every company field";
     window.showNormal();
     window.SetPaneVisible(Pane::CompanyBox, false);
     window.SetFieldText(Field::appName, "");

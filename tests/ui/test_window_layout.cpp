@@ -26,6 +26,7 @@
 #include "TempFolder.h"
 #include "UiTestSupport.h"
 #include "ops/BuildSettings.h"
+#include "ops/Fields.h"
 #include "ui/Fields.h"
 #include "ui/QtMainWindow.h"
 
@@ -219,7 +220,12 @@ TEST_F(WindowLayout, TabMovesThroughTheProgramFieldsInReadingOrder) {
     std::stable_sort(fields.begin(), fields.end(), [](const Control* a, const Control* b) {
         return std::pair(a->top, a->left) < std::pair(b->top, b->left);
     });
-    ASSERT_EQ(fields.size(), 25u);
+    // Every labelled field of the client area in the field table, and no other control.
+    ASSERT_EQ(fields.size(), static_cast<std::size_t>(std::ranges::count_if(
+                                 app::FieldRows(), [](const app::FieldRow& row) {
+                                     return row.in == app::Container::ClientArea &&
+                                            !row.label.empty();
+                                 })));
 
     window.findChild<QWidget*>(fields.front()->name)->setFocus();
     for (std::size_t i = 1; i <= fields.size(); ++i) {
