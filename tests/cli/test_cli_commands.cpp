@@ -2,6 +2,7 @@
 // fixture goes through both, and files must come out byte for byte alike, texts exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -232,7 +233,10 @@ TEST_F(CliAgainstWindow, JsonDocumentsUseTheKeysAsMemberNames) {
     EXPECT_EQ(show["desc250"], "Line one.\nLine two.");
     EXPECT_EQ(show["requirements"], "");
     EXPECT_EQ(show["status"], "active");
-    EXPECT_EQ(show.size(), 26u);
+    // One member per stored program field, and the status.
+    const auto stored = std::ranges::count_if(
+        app::FieldRows(), [](const app::FieldRow& row) { return row.stored.has_value(); });
+    EXPECT_EQ(show.size(), static_cast<std::size_t>(stored) + 1);
     EXPECT_EQ(json::parse(Run({"--json", "company"}).out)["name"], "Acme, Inc.");
     EXPECT_EQ(json::parse(Run({"--json", "pending", "Widget", "1.2", "web"}).out),
               json::parse(R"([{"url":"http://a.example/form","name":"Ay"}])"));
