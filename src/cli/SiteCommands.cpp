@@ -67,6 +67,16 @@ store::SiteRecord FindSite(const store::Folder& folder, app::SiteList list, cons
                    shown + " is not in the " + std::string(app::SiteListWord(list)) + " list");
 }
 
+// Exit 73 when the list holds the address already, as remove would match it.
+void RefuseListed(const store::Folder& folder, app::SiteList list, const std::string& tech) {
+    for (const store::SiteRecord& site : app::ListSites(folder, list)) {
+        if (site.tech != tech) continue;
+        throw CliError(ExitCode::Exists, ToUtf8(tech) + " is in the " +
+                                             std::string(app::SiteListWord(list)) +
+                                             " list already (--duplicate adds it again)");
+    }
+}
+
 bool SameExactly(std::string_view a, std::string_view b) {
     return a == b;
 }
@@ -79,6 +89,7 @@ void AddSites(CLI::App& app, Context& context) {
     sites->require_subcommand(1);
     struct Arguments {
         std::string list, url, newUrl, name;
+        bool duplicate = false;
     };
     auto args = std::make_shared<Arguments>();
 
@@ -95,10 +106,12 @@ void AddSites(CLI::App& app, Context& context) {
         "add",
         "Adds a site after the last one. An address with a comma or the degree sign, which the "
         "history and the site list would read as another address, or a control character in "
-        "either text is refused (exit 65).");
+        "either text is refused (exit 65), and so is an address the list holds already (exit "
+        "73) unless --duplicate is given.");
     add->add_option("LIST", args->list, "web or mail")->required();
     add->add_option("URL", args->url, "Form address or e-mail address")->required();
     add->add_option("NAME", args->name, "Its name");
+    add->add_flag("--duplicate", args->duplicate, "Add it even when the list holds the address");
     add->callback([&context, args] {
         context.RefuseJson("sites add prints nothing");
         const store::Folder folder = context.Folder();
@@ -107,6 +120,7 @@ void AddSites(CLI::App& app, Context& context) {
         Refuse(app::AddressRefusal(site.tech), "URL");
         Refuse(app::SiteNameRefusal(site.nick), "NAME");
         const store::FolderLock lock(folder);
+        if (!args->duplicate) RefuseListed(folder, which, site.tech);
         app::AddSite(folder, which, site);
     });
 

@@ -34,7 +34,7 @@ _pregonix_cli() {
     local command=${_pregonix_cli_args[0]:-}
     local position=${#_pregonix_cli_args[@]}
     if [[ $current == -* ]]; then
-        COMPREPLY=($(compgen -W "--help --folder --json --version --raw --all --create --field --date --set --dry-run --company --replace-unstorable --file --pad-version --output" -- "$current"))
+        COMPREPLY=($(compgen -W "--help --folder --json --version --raw --all --create --duplicate --field --date --set --dry-run --company --replace-unstorable --file --pad-version --output" -- "$current"))
         return
     fi
     if [[ ${COMP_WORDS[COMP_CWORD - 1]} == --folder ]]; then

@@ -172,6 +172,32 @@ TEST_F(CliAgainstWindow, SiteMaintenanceWritesTheWindowsLists) {
               "http://a2.example/form\tAy\nhttp://c.example/\tSea\n");
 }
 
+// The window stores an address that is in the list already; the command line asks for
+// --duplicate first, so that a script run twice does not list a site twice.
+TEST_F(CliAgainstWindow, AnAddressAlreadyListedIsAddedAgainOnlyWithDuplicate) {
+    window.app.MaintainWebList();
+    window.app.AddSite();
+    window.window.field(Field::SiteTech) = "http://a.example/form";
+    window.window.field(Field::SiteNick) = "Ay again";
+    window.app.SaveSite();
+
+    const auto before = FolderBytes(cli.path());
+    for (const char* url : {"http://a.example/form", " http://a.example/form  "}) {
+        const CliResult refused = Run({"sites", "add", "web", url, "Ay again"});
+        EXPECT_EQ(refused.code, 73) << url;
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err,
+                  "pregonix-cli: http://a.example/form is in the web list already (--duplicate "
+                  "adds it again)\n");
+        EXPECT_EQ(FolderBytes(cli.path()), before);
+    }
+    // The same address in the other list is no duplicate.
+    ExpectDone(Run({"sites", "add", "mail", "http://a.example/form"}));
+    ExpectDone(Run({"sites", "remove", "mail", "http://a.example/form"}));
+    ExpectDone(Run({"sites", "add", "web", "http://a.example/form", "Ay again", "--duplicate"}));
+    ExpectSameFiles();
+}
+
 TEST_F(CliAgainstWindow, CompanyAndNotesAreSavedAsTheWindowSavesThem) {
     window.window.field(Field::CoFax) = "555-0199";
     window.window.field(Field::CoName) = "Acme \"Soft\", Ltd";
