@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
-#include <sstream>
 
+#include "cli/Commands.h"
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
+#include "cli/HelpFormat.h"
 #include "ops/Failures.h"
 
 namespace pregonix::cli {
@@ -37,7 +38,43 @@ ExitCode CodeOf(app::FailureKind kind) {
     return ExitCode::Internal;
 }
 
-// Every command and option of pregonix-cli, over `context`.
+// The key table a command's help ends with.
+std::string KeysFooter(KeyTable keys) {
+    switch (keys) {
+        case KeyTable::Program:
+            return "KEYs:\n" + KeyHelp(app::Container::ClientArea);
+        case KeyTable::Company:
+            return "KEYs:\n" + KeyHelp(app::Container::CompanyBox);
+        case KeyTable::None:
+            break;
+    }
+    return {};
+}
+
+CLI::App* FindGroup(CLI::App& app, std::string_view name) {
+    for (CLI::App* command : app.get_subcommands({})) {
+        if (command->get_name() == name) return command;
+    }
+    return nullptr;
+}
+
+// The command of `row`, under its group when it has one.
+CLI::App& CommandOf(CLI::App& app, const CommandRow& row) {
+    if (row.group.empty()) return *app.add_subcommand(std::string(row.name), HelpOf(row));
+    CLI::App* group = FindGroup(app, row.group);
+    if (group == nullptr) {
+        std::string help;
+        for (const GroupRow& groupRow : GroupRows()) {
+            if (groupRow.name == row.group) help = groupRow.help;
+        }
+        group = app.add_subcommand(std::string(row.group), help);
+        group->footer("");
+        group->require_subcommand(1);
+    }
+    return *group->add_subcommand(std::string(row.name), HelpOf(row));
+}
+
+// Every command and option of pregonix-cli, over `context`, from the table of commands.
 std::unique_ptr<CLI::App> CommandLine(Context& context) {
     auto app = std::make_unique<CLI::App>(
         "Every command of the Pregonix window over the same data folder, for scripts and "
@@ -54,6 +91,7 @@ std::unique_ptr<CLI::App> CommandLine(Context& context) {
         "several files changes all or none, one that prints and writes prints first, and one that "
         "only reads creates nothing.",
         "pregonix-cli");
+    app->formatter(WrappingFormatter());
     // Options are spelled with dashes everywhere: on Windows CLI11 would also take "/x" for an
     // option, and a path such as /tmp/w.zip would no longer reach its command.
     app->allow_windows_style_options(false);
@@ -64,11 +102,21 @@ std::unique_ptr<CLI::App> CommandLine(Context& context) {
                   "Print one JSON document; a command that has none to print refuses it (64)");
     app->require_subcommand(1);
     app->fallthrough();
-    AddProgramCommands(*app, context);
-    AddSiteCommands(*app, context);
-    AddTextCommands(*app, context);
-    AddPadCommands(*app, context);
-
+    // Each key table once: the commands' own help shows theirs.
+    app->footer("Program KEYs (show, set; pregonix-cli set --help):\n" +
+                KeyHelp(app::Container::ClientArea) +
+                "\nCompany KEYs (company; pregonix-cli company --help):\n" +
+                KeyHelp(app::Container::CompanyBox) + "\nEach command has --help.");
+    for (const CommandRow& row : CommandRows()) {
+        CLI::App& command = CommandOf(*app, row);
+        command.footer(KeysFooter(row.keys));
+        const auto call = std::make_shared<Call>(context, row);
+        BindCall(command, *call);
+        command.callback([&context, &row, call] {
+            if (row.refusesJson) context.RefuseJson(row.json);
+            row.handler(*call);
+        });
+    }
     return app;
 }
 
@@ -125,18 +173,8 @@ int RunCli(const std::vector<std::string>& arguments, std::istream& in, std::ost
 }
 
 std::vector<std::string> CommandNames() {
-    std::istringstream in;
-    std::ostringstream out;
-    Context context{in, out, out};
-    const std::unique_ptr<CLI::App> app = CommandLine(context);
     std::vector<std::string> names;
-    for (const CLI::App* command : app->get_subcommands({})) {
-        const std::vector<const CLI::App*> inner = command->get_subcommands({});
-        if (inner.empty()) names.push_back(command->get_name());
-        for (const CLI::App* sub : inner) {
-            names.push_back(command->get_name() + " " + sub->get_name());
-        }
-    }
+    for (const CommandRow& row : CommandRows()) names.push_back(CommandName(row));
     return names;
 }
 

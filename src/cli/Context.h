@@ -77,9 +77,4 @@ std::string_view StatusWord(const app::ProgramVersion& version);
 // The help lines listing the keys of a container and the window field each is.
 std::string KeyHelp(app::Container in);
 
-void AddProgramCommands(CLI::App& app, Context& context);
-void AddSiteCommands(CLI::App& app, Context& context);
-void AddTextCommands(CLI::App& app, Context& context);
-void AddPadCommands(CLI::App& app, Context& context);
-
 }  // namespace pregonix::cli

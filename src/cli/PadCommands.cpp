@@ -1,8 +1,7 @@
-// pad import, pad export, pad check.
-#include <CLI/CLI.hpp>
-#include <memory>
+// The handlers of pad import, pad export, pad check.
 #include <nlohmann/json.hpp>
 
+#include "cli/Commands.h"
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
@@ -114,95 +113,6 @@ std::string Describe(const app::PadProblem& problem) {
     return where;
 }
 
-void AddImport(CLI::App& pad, Context& context) {
-    auto* command = pad.add_subcommand(
-        "import",
-        "Reads a PAD file into the version it names (or NAME VERSION), creating it when missing, "
-        "and keeps the file beside it as NAME_VERSION.pad.xml. Prints the fields that change "
-        "and what does not fit: a longer text is cut for the record, while the kept file keeps "
-        "it whole. A name or version longer than its field, or a control character in any "
-        "element, is refused (exit 65). --dry-run writes nothing. A character Windows-1252 "
-        "cannot hold is refused (exit 65) unless --replace-unstorable makes it \"?\". "
-        "--company also saves the file's company facts in company.dat. The report is printed "
-        "before anything is written, and the files change together or not at all.");
-    struct Arguments {
-        std::string file, name, version;
-        bool dryRun = false, company = false, replace = false;
-    };
-    auto args = std::make_shared<Arguments>();
-    command->add_option("FILE", args->file, "The PAD file")->required();
-    command->add_option("NAME", args->name, "Program name (default: the file's)");
-    command->add_option("VERSION", args->version, "Version (default: the file's)");
-    command->add_flag("--dry-run", args->dryRun, "Show what would change; write nothing");
-    command->add_flag("--company", args->company, "Save the company facts too");
-    command->add_flag("--replace-unstorable", args->replace,
-                      "Take characters Windows-1252 lacks as \"?\"");
-    command->callback([&context, args] {
-        context.RefuseJson("pad import prints a report of text lines");
-        const store::Folder folder = context.Folder();
-        if (args->name.empty() != args->version.empty()) {
-            throw CliError(ExitCode::Usage, "give both NAME and VERSION, or neither");
-        }
-        const std::string bytes = ReadNamedPadFile(args->file);
-        const app::PadImport import = ImportOf(bytes, args->file);
-        std::string name = args->name;
-        std::string version = args->version;
-        if (name.empty()) {
-            name = ToUtf8(store::Trim(import.texts[app::Field::appName]));
-            version = ToUtf8(store::Trim(import.texts[app::Field::appVer]));
-            if (name.empty() || version.empty()) {
-                throw CliError(ExitCode::Refused,
-                               args->file + " names no program and version: give NAME VERSION");
-            }
-        }
-        const std::string file = ProgramFileNamed(name, version);
-
-        const std::optional<store::FolderLock> lock =
-            args->dryRun ? std::nullopt : std::optional<store::FolderLock>(std::in_place, folder);
-        store::ProgramRecord base = store::EmptyProgramRecord();
-        app::FieldTexts texts;
-        if (store::FileExists(folder, file)) {
-            NamedProgram program = LoadNamedProgram(folder, name, version);
-            base = std::move(program.record);
-            texts = app::ShownProgramTexts(base);
-        } else {
-            RefuseSharedHistory(folder, FromUtf8(name, "NAME"), FromUtf8(version, "VERSION"));
-        }
-        app::PutCompanyInfo(texts, app::CompanyInfoAsStored(folder).info);
-        const app::FieldTexts before = texts;
-        for (const app::Field field : import.filled) {
-            const bool company = app::FieldRowOf(field).in == app::Container::CompanyBox;
-            if (!company || args->company) texts[field] = import.texts[field];
-        }
-        texts[app::Field::appName] = FromUtf8(name, "NAME");
-        texts[app::Field::appVer] = FromUtf8(version, "VERSION");
-
-        std::string report;
-        for (const app::FieldRow& fieldRow : app::FieldRows()) {
-            if (texts[fieldRow.field] != before[fieldRow.field]) {
-                report += (fieldRow.in == app::Container::CompanyBox ? "company " : "") +
-                          std::string(KeyOf(fieldRow.field)) + ": " +
-                          ForOutput(texts[fieldRow.field]) + "\n";
-            }
-        }
-        for (const app::PadProblem& problem : import.problems) report += Describe(problem) + "\n";
-        context.Print(report);
-        if (app::HasUnstorable(import) && !args->replace) {
-            throw CliError(ExitCode::Refused,
-                           args->file +
-                               " holds characters Windows-1252 cannot hold (listed "
-                               "above); --replace-unstorable takes them as \"?\"");
-        }
-        if (args->dryRun) return;
-        std::vector<store::FileReplacement> alongside = {app::KeptPadFile(file, bytes)};
-        if (args->company) alongside.push_back(store::CompanyFile(app::CompanyInfoOf(texts)));
-        // The report is out before a file changes: output that cannot be written stops the
-        // command with nothing changed.
-        context.FlushOutput();
-        app::SaveProgram(folder, base, texts, std::move(alongside));
-    });
-}
-
 app::FieldTexts SavedTexts(const store::Folder& folder, const NamedProgram& program) {
     app::FieldTexts texts = app::ShownProgramTexts(program.record);
     app::PutCompanyInfo(texts, app::CompanyInfoAsStored(folder).info);
@@ -230,107 +140,130 @@ void PrintFindings(const Context& context, std::ostream& to,
     }
 }
 
-void AddExport(CLI::App& pad, Context& context) {
-    auto* command = pad.add_subcommand(
-        "export",
-        "Writes the version's PAD 3.11 file from its saved fields and the company record, into "
-        "a copy of its kept document when it has one: only the fields changed since the import "
-        "are written into it, the rest stays as the document has it. A field that still holds "
-        "its initial text counts as empty. Standard output unless -o. What the check finds is "
-        "told on standard error.");
-    struct Arguments {
-        std::string name, version, output;
-    };
-    auto args = std::make_shared<Arguments>();
-    command->add_option("NAME", args->name, "Program name")->required();
-    command->add_option("VERSION", args->version, "Version")->required();
-    command->add_option("-o,--output", args->output, "The file to write");
-    command->callback([&context, args] {
-        context.RefuseJson(
-            "pad export prints the PAD document; pad check --json gives its "
-            "findings");
-        const store::Folder folder = context.Folder();
-        const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
-        const app::FieldTexts texts = SavedTexts(folder, program);
-        const std::string kept = app::ReadKeptPad(folder, program.file);
-        // A field no PAD file can hold at all (a damaged company.dat's NUL) is refused alone;
-        // one the writer refuses is said with the findings that explain it.
-        const app::Format& format = Pad();
-        const auto findings = [&] {
-            PrintFindings(context, context.err, format.check(texts, {}, kept));
-        };
-        std::string bytes;
-        try {
-            bytes = format.write(texts, {}, kept);
-        } catch (const app::FormatError& error) {
-            findings();
-            throw CliError(ExitCode::Refused,
-                           ToUtf8(app::PadFileOf(program.file)) +
-                               ": the PAD file cannot be written: " + error.what());
-        }
-        findings();
-        if (args->output.empty()) return context.Print(bytes);
-        store::ReplaceOutsideFile(PathOfArgument(args->output), bytes);
-    });
-}
-
-void AddCheck(CLI::App& pad, Context& context) {
-    auto* command = pad.add_subcommand(
-        "check",
-        "Checks what export would write for the version (or the PAD file --file) against the "
-        "rules of PAD 3.11 (--pad-version 4.0 for 4.0): SEVERITY, FIELD (its key, or the "
-        "element), PROBLEM and VALUE, a tab between them, one finding a line. Exit 1 when there "
-        "is an error. --json: an array of {severity, field, path, rule, problem, value}.");
-    struct Arguments {
-        std::string name, version, file, padVersion = "3.11";
-    };
-    auto args = std::make_shared<Arguments>();
-    command->add_option("NAME", args->name, "Program name");
-    command->add_option("VERSION", args->version, "Version");
-    command->add_option("--file", args->file, "A PAD file to check as it stands");
-    command->add_option("--pad-version", args->padVersion, "3.11 or 4.0")
-        ->check(CLI::IsMember({"3.11", "4.0"}));
-    command->callback([&context, args] {
-        const pad::PadVersion version =
-            args->padVersion == "4.0" ? pad::PadVersion::V40 : pad::PadVersion::V311;
-        std::vector<app::FormatFinding> findings;
-        if (!args->file.empty()) {
-            if (!args->name.empty()) {
-                throw CliError(ExitCode::Usage, "give NAME VERSION or --file, not both");
-            }
-            const std::string bytes = ReadNamedPadFile(args->file);
-            try {
-                findings = app::CheckPadFile(bytes, version);
-            } catch (const pad::PadError& error) {
-                throw CliError(ExitCode::Refused, args->file + ": " + error.what());
-            }
-        } else {
-            if (args->name.empty() || args->version.empty()) {
-                throw CliError(ExitCode::Usage, "give NAME VERSION or --file FILE");
-            }
-            const store::Folder folder = context.Folder();
-            const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
-            try {
-                findings = app::CheckPadExport(SavedTexts(folder, program),
-                                               app::ReadKeptPad(folder, program.file), version);
-            } catch (const pad::PadError& error) {
-                throw CliError(ExitCode::Refused,
-                               ToUtf8(app::PadFileOf(program.file)) + ": " + error.what());
-            }
-        }
-        PrintFindings(context, context.out, findings);
-        if (app::HasErrors(findings)) throw CliError(ExitCode::Findings, "");
-    });
-}
-
 }  // namespace
 
-void AddPadCommands(CLI::App& app, Context& context) {
-    auto* pad = app.add_subcommand("pad", "PAD files: import, export, check.");
-    pad->require_subcommand(1);
-    AddImport(*pad, context);
-    AddExport(*pad, context);
-    AddCheck(*pad, context);
+void RunPadImport(Call& call) {
+    const Context& context = call.context;
+    const store::Folder folder = call.Folder();
+    const std::string& padFile = call.Text("FILE");
+    if (call.Text("NAME").empty() != call.Text("VERSION").empty()) {
+        throw CliError(ExitCode::Usage, "give both NAME and VERSION, or neither");
+    }
+    const bool dryRun = call.Flag("--dry-run");
+    const bool withCompany = call.Flag("--company");
+    const std::string bytes = ReadNamedPadFile(padFile);
+    const app::PadImport import = ImportOf(bytes, padFile);
+    std::string name = call.Text("NAME");
+    std::string version = call.Text("VERSION");
+    if (name.empty()) {
+        name = ToUtf8(store::Trim(import.texts[app::Field::appName]));
+        version = ToUtf8(store::Trim(import.texts[app::Field::appVer]));
+        if (name.empty() || version.empty()) {
+            throw CliError(ExitCode::Refused,
+                           padFile + " names no program and version: give NAME VERSION");
+        }
+    }
+    const std::string file = ProgramFileNamed(name, version);
+
+    const std::optional<store::FolderLock> lock =
+        dryRun ? std::nullopt : std::optional<store::FolderLock>(std::in_place, folder);
+    store::ProgramRecord base = store::EmptyProgramRecord();
+    app::FieldTexts texts;
+    if (store::FileExists(folder, file)) {
+        NamedProgram program = LoadNamedProgram(folder, name, version);
+        base = std::move(program.record);
+        texts = app::ShownProgramTexts(base);
+    } else {
+        RefuseSharedHistory(folder, FromUtf8(name, "NAME"), FromUtf8(version, "VERSION"));
+    }
+    app::PutCompanyInfo(texts, app::CompanyInfoAsStored(folder).info);
+    const app::FieldTexts before = texts;
+    for (const app::Field field : import.filled) {
+        const bool company = app::FieldRowOf(field).in == app::Container::CompanyBox;
+        if (!company || withCompany) texts[field] = import.texts[field];
+    }
+    texts[app::Field::appName] = FromUtf8(name, "NAME");
+    texts[app::Field::appVer] = FromUtf8(version, "VERSION");
+
+    std::string report;
+    for (const app::FieldRow& fieldRow : app::FieldRows()) {
+        if (texts[fieldRow.field] != before[fieldRow.field]) {
+            report += (fieldRow.in == app::Container::CompanyBox ? "company " : "") +
+                      std::string(KeyOf(fieldRow.field)) + ": " + ForOutput(texts[fieldRow.field]) +
+                      "\n";
+        }
+    }
+    for (const app::PadProblem& problem : import.problems) report += Describe(problem) + "\n";
+    context.Print(report);
+    if (app::HasUnstorable(import) && !call.Flag("--replace-unstorable")) {
+        throw CliError(ExitCode::Refused, padFile +
+                                              " holds characters Windows-1252 cannot hold (listed "
+                                              "above); --replace-unstorable takes them as \"?\"");
+    }
+    if (dryRun) return;
+    std::vector<store::FileReplacement> alongside = {app::KeptPadFile(file, bytes)};
+    if (withCompany) alongside.push_back(store::CompanyFile(app::CompanyInfoOf(texts)));
+    // The report is out before a file changes: output that cannot be written stops the
+    // command with nothing changed.
+    context.FlushOutput();
+    app::SaveProgram(folder, base, texts, std::move(alongside));
+}
+
+void RunPadExport(Call& call) {
+    const Context& context = call.context;
+    const store::Folder folder = call.Folder();
+    const NamedProgram program = call.Program();
+    const app::FieldTexts texts = SavedTexts(folder, program);
+    const std::string kept = app::ReadKeptPad(folder, program.file);
+    // A field no PAD file can hold at all (a damaged company.dat's NUL) is refused alone;
+    // one the writer refuses is said with the findings that explain it.
+    const app::Format& format = Pad();
+    const auto findings = [&] {
+        PrintFindings(context, context.err, format.check(texts, {}, kept));
+    };
+    std::string bytes;
+    try {
+        bytes = format.write(texts, {}, kept);
+    } catch (const app::FormatError& error) {
+        findings();
+        throw CliError(ExitCode::Refused, ToUtf8(app::PadFileOf(program.file)) +
+                                              ": the PAD file cannot be written: " + error.what());
+    }
+    findings();
+    if (call.Text("--output").empty()) return context.Print(bytes);
+    store::ReplaceOutsideFile(PathOfArgument(call.Text("--output")), bytes);
+}
+
+void RunPadCheck(Call& call) {
+    const pad::PadVersion version =
+        call.Text("--pad-version") == "4.0" ? pad::PadVersion::V40 : pad::PadVersion::V311;
+    std::vector<app::FormatFinding> findings;
+    if (!call.Text("--file").empty()) {
+        if (!call.Text("NAME").empty()) {
+            throw CliError(ExitCode::Usage, "give NAME VERSION or --file, not both");
+        }
+        const std::string bytes = ReadNamedPadFile(call.Text("--file"));
+        try {
+            findings = app::CheckPadFile(bytes, version);
+        } catch (const pad::PadError& error) {
+            throw CliError(ExitCode::Refused, call.Text("--file") + ": " + error.what());
+        }
+    } else {
+        if (call.Text("NAME").empty() || call.Text("VERSION").empty()) {
+            throw CliError(ExitCode::Usage, "give NAME VERSION or --file FILE");
+        }
+        const store::Folder folder = call.Folder();
+        const NamedProgram program = call.Program();
+        try {
+            findings = app::CheckPadExport(SavedTexts(folder, program),
+                                           app::ReadKeptPad(folder, program.file), version);
+        } catch (const pad::PadError& error) {
+            throw CliError(ExitCode::Refused,
+                           ToUtf8(app::PadFileOf(program.file)) + ": " + error.what());
+        }
+    }
+    PrintFindings(call.context, call.context.out, findings);
+    if (app::HasErrors(findings)) throw CliError(ExitCode::Findings, "");
 }
 
 }  // namespace pregonix::cli

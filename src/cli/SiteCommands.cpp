@@ -1,9 +1,8 @@
-// sites, pending, record, past.
-#include <CLI/CLI.hpp>
-#include <memory>
+// The handlers of sites list, add, edit and remove, pending, record, past.
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "cli/Commands.h"
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
@@ -84,194 +83,100 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return store::UpperAscii(a) == store::UpperAscii(b);
 }
 
-void AddSites(CLI::App& app, Context& context) {
-    auto* sites = app.add_subcommand("sites", "The site lists (LIST: web or mail).");
-    sites->require_subcommand(1);
-    struct Arguments {
-        std::string list, url, newUrl, name;
-        bool duplicate = false;
-    };
-    auto args = std::make_shared<Arguments>();
-
-    auto* list = sites->add_subcommand(
-        "list",
-        "The list's sites in file order: URL and NAME, a tab between them. --json: an "
-        "array of {url, name}.");
-    list->add_option("LIST", args->list, "web or mail")->required();
-    list->callback([&context, args] {
-        PrintSites(context, app::ListSites(context.Folder(), SiteListArgument(args->list)));
-    });
-
-    auto* add = sites->add_subcommand(
-        "add",
-        "Adds a site after the last one. An address with a comma or the degree sign, which the "
-        "history and the site list would read as another address, or a control character in "
-        "either text is refused (exit 65), and so is an address the list holds already (exit "
-        "73) unless --duplicate is given.");
-    add->add_option("LIST", args->list, "web or mail")->required();
-    add->add_option("URL", args->url, "Form address or e-mail address")->required();
-    add->add_option("NAME", args->name, "Its name");
-    add->add_flag("--duplicate", args->duplicate, "Add it even when the list holds the address");
-    add->callback([&context, args] {
-        context.RefuseJson("sites add prints nothing");
-        const store::Folder folder = context.Folder();
-        const app::SiteList which = SiteListArgument(args->list);
-        const store::SiteRecord site{SiteText(args->url, "URL"), SiteText(args->name, "NAME")};
-        Refuse(app::AddressRefusal(site.tech), "URL");
-        Refuse(app::SiteNameRefusal(site.nick), "NAME");
-        const store::FolderLock lock(folder);
-        if (!args->duplicate) RefuseListed(folder, which, site.tech);
-        app::AddSite(folder, which, site);
-    });
-
-    auto* edit = sites->add_subcommand(
-        "edit",
-        "Changes the first site whose address is URL, letter case ignored; without NAME "
-        "the site keeps its name. A new address or name is refused as by add.");
-    edit->add_option("LIST", args->list, "web or mail")->required();
-    edit->add_option("URL", args->url, "The site's address now")->required();
-    edit->add_option("NEW-URL", args->newUrl, "Its new address")->required();
-    edit->add_option("NAME", args->name, "Its new name");
-    edit->callback([&context, args, edit] {
-        context.RefuseJson("sites edit prints nothing");
-        const store::Folder folder = context.Folder();
-        const app::SiteList which = SiteListArgument(args->list);
-        const std::string old = SiteText(args->url, "URL");
-        store::SiteRecord site{SiteText(args->newUrl, "NEW-URL"), ""};
-        const bool named = edit->count("NAME") > 0;
-        if (named) site.nick = SiteText(args->name, "NAME");
-        const store::FolderLock lock(folder);
-        const store::SiteRecord found = FindSite(folder, which, old, args->url, SameIgnoringCase);
-        // What an older list already holds may stay, so that the rest can be changed.
-        if (site.tech != found.tech) Refuse(app::AddressRefusal(site.tech), "NEW-URL");
-        if (!named) site.nick = found.nick;
-        if (site.nick != found.nick) Refuse(app::SiteNameRefusal(site.nick), "NAME");
-        app::EditSite(folder, which, old, site);
-    });
-
-    auto* remove =
-        sites->add_subcommand("remove", "Removes every site whose address is exactly URL.");
-    remove->add_option("LIST", args->list, "web or mail")->required();
-    remove->add_option("URL", args->url, "The address")->required();
-    remove->callback([&context, args] {
-        context.RefuseJson("sites remove prints nothing");
-        const store::Folder folder = context.Folder();
-        const app::SiteList which = SiteListArgument(args->list);
-        const std::string tech = SiteText(args->url, "URL");
-        const store::FolderLock lock(folder);
-        FindSite(folder, which, tech, args->url, SameExactly);
-        app::RemoveSite(folder, which, tech);
-    });
-}
-
-void AddPending(CLI::App& app, Context& context) {
-    auto* command = app.add_subcommand(
-        "pending",
-        "The sites of LIST not yet recorded for the version, in list order: URL and NAME, a tab "
-        "between them; nothing when none is left. --json: an array of {url, name}. A retired "
-        "version is refused (exit 65), as the window locks out its submissions.");
-    struct Arguments {
-        std::string name, version, list;
-    };
-    auto args = std::make_shared<Arguments>();
-    command->add_option("NAME", args->name, "Program name")->required();
-    command->add_option("VERSION", args->version, "Version")->required();
-    command->add_option("LIST", args->list, "web or mail")->required();
-    command->callback([&context, args] {
-        const store::Folder folder = context.Folder();
-        const app::SiteList which = SiteListArgument(args->list);
-        const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
-        RefuseRetired(program);
-        PrintSites(context, app::PendingSites(folder, app::ProgramTextOf(program.record), which));
-    });
-}
-
-void AddRecord(CLI::App& app, Context& context) {
-    auto* command = app.add_subcommand(
-        "record",
-        "Records an outcome with SITE (an address of LIST, trailing blanks ignored) in the "
-        "version's history, as the window records a site picked from that list: ok or failed, "
-        "on --date (YYYY-MM-DD, today by default). A retired version is refused (exit 65) until "
-        "it is reactivated.");
-    struct Arguments {
-        std::string name, version, list, site, outcome, date;
-    };
-    auto args = std::make_shared<Arguments>();
-    command->add_option("NAME", args->name, "Program name")->required();
-    command->add_option("VERSION", args->version, "Version")->required();
-    command->add_option("LIST", args->list, "web or mail")->required();
-    command->add_option("SITE", args->site, "The site's address")->required();
-    command->add_option("OUTCOME", args->outcome, "ok or failed")
-        ->required()
-        ->check(CLI::IsMember({"ok", "failed"}));
-    const CLI::Option* dateOption =
-        command->add_option("--date", args->date, "The day of the outcome, YYYY-MM-DD");
-    command->callback([&context, args, dateOption] {
-        context.RefuseJson("record prints nothing");
-        const store::Folder folder = context.Folder();
-        const app::SiteList which = SiteListArgument(args->list);
-        const std::string tech = SiteText(args->site, "SITE");
-        // Given empty, the date is refused like any other that is not one, never taken as today.
-        const store::Date date = dateOption->count() == 0 ? Today() : DateArgument(args->date);
-        const app::Outcome outcome =
-            args->outcome == "ok" ? app::Outcome::Success : app::Outcome::Failure;
-        const store::FolderLock lock(folder);
-        const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
-        RefuseRetired(program);
-        const std::string text = app::ProgramTextOf(program.record);
-        try {
-            app::HistoryFileOf(text);
-        } catch (const store::FileError& error) {
-            throw CliError(ExitCode::Refused, ToUtf8(error.file()) + ": " + error.reason());
-        }
-        const store::SiteRecord site = FindSite(folder, which, tech, args->site, SameExactly);
-        app::RecordOutcome(folder, text, which, app::PickedAddress(store::JoinSite(site)), outcome,
-                           date);
-    });
-}
-
-void AddPast(CLI::App& app, Context& context) {
-    auto* command = app.add_subcommand(
-        "past",
-        "The history files of the program's versions that record a success with SITE, one line "
-        "per success, as the window's check after a pick finds them. --json: an array of "
-        "{version, history, successes}, one for each version with a success.");
-    struct Arguments {
-        std::string name, version, site;
-    };
-    auto args = std::make_shared<Arguments>();
-    command->add_option("NAME", args->name, "Program name")->required();
-    command->add_option("VERSION", args->version, "Version")->required();
-    command->add_option("SITE", args->site, "The site's address")->required();
-    command->callback([&context, args] {
-        const store::Folder folder = context.Folder();
-        const std::string site = FromUtf8(args->site, "SITE");
-        const NamedProgram program = LoadNamedProgram(folder, args->name, args->version);
-        const std::string name = store::ShownText(program.record, store::RecordText::name);
-        if (context.json) {
-            Json list = Json::array();
-            for (const app::PastSuccess& past : app::PastSuccessesByVersion(folder, name, site)) {
-                list.push_back({{"version", ToUtf8(past.version)},
-                                {"history", ToUtf8(past.history)},
-                                {"successes", past.successes}});
-            }
-            return context.Print(list.dump(2) + "\n");
-        }
-        std::string text;
-        for (const std::string& history : app::PastSuccesses(folder, name, site)) {
-            text += LineForOutput(history) + "\n";
-        }
-        context.Print(text);
-    });
-}
-
 }  // namespace
 
-void AddSiteCommands(CLI::App& app, Context& context) {
-    AddSites(app, context);
-    AddPending(app, context);
-    AddRecord(app, context);
-    AddPast(app, context);
+void RunSitesList(Call& call) {
+    PrintSites(call.context, app::ListSites(call.Folder(), call.List()));
+}
+
+void RunSitesAdd(Call& call) {
+    const store::Folder folder = call.Folder();
+    const app::SiteList which = call.List();
+    const store::SiteRecord site{SiteText(call.Text("URL"), "URL"),
+                                 SiteText(call.Text("NAME"), "NAME")};
+    Refuse(app::AddressRefusal(site.tech), "URL");
+    Refuse(app::SiteNameRefusal(site.nick), "NAME");
+    const store::FolderLock lock(folder);
+    if (!call.Flag("--duplicate")) RefuseListed(folder, which, site.tech);
+    app::AddSite(folder, which, site);
+}
+
+void RunSitesEdit(Call& call) {
+    const store::Folder folder = call.Folder();
+    const app::SiteList which = call.List();
+    const std::string old = SiteText(call.Text("URL"), "URL");
+    store::SiteRecord site{SiteText(call.Text("NEW-URL"), "NEW-URL"), ""};
+    const bool named = call.Given("NAME");
+    if (named) site.nick = SiteText(call.Text("NAME"), "NAME");
+    const store::FolderLock lock(folder);
+    const store::SiteRecord found =
+        FindSite(folder, which, old, call.Text("URL"), SameIgnoringCase);
+    // What an older list already holds may stay, so that the rest can be changed.
+    if (site.tech != found.tech) Refuse(app::AddressRefusal(site.tech), "NEW-URL");
+    if (!named) site.nick = found.nick;
+    if (site.nick != found.nick) Refuse(app::SiteNameRefusal(site.nick), "NAME");
+    app::EditSite(folder, which, old, site);
+}
+
+void RunSitesRemove(Call& call) {
+    const store::Folder folder = call.Folder();
+    const app::SiteList which = call.List();
+    const std::string tech = SiteText(call.Text("URL"), "URL");
+    const store::FolderLock lock(folder);
+    FindSite(folder, which, tech, call.Text("URL"), SameExactly);
+    app::RemoveSite(folder, which, tech);
+}
+
+void RunPending(Call& call) {
+    const store::Folder folder = call.Folder();
+    const app::SiteList which = call.List();
+    const NamedProgram program = call.Program();
+    RefuseRetired(program);
+    PrintSites(call.context, app::PendingSites(folder, app::ProgramTextOf(program.record), which));
+}
+
+void RunRecord(Call& call) {
+    const store::Folder folder = call.Folder();
+    const app::SiteList which = call.List();
+    const std::string tech = SiteText(call.Text("SITE"), "SITE");
+    // Given empty, the date is refused like any other that is not one, never taken as today.
+    const store::Date date = call.Given("--date") ? DateArgument(call.Text("--date")) : Today();
+    const app::Outcome outcome =
+        call.Text("OUTCOME") == "ok" ? app::Outcome::Success : app::Outcome::Failure;
+    const store::FolderLock lock(folder);
+    const NamedProgram program = call.Program();
+    RefuseRetired(program);
+    const std::string text = app::ProgramTextOf(program.record);
+    try {
+        app::HistoryFileOf(text);
+    } catch (const store::FileError& error) {
+        throw CliError(ExitCode::Refused, ToUtf8(error.file()) + ": " + error.reason());
+    }
+    const store::SiteRecord site = FindSite(folder, which, tech, call.Text("SITE"), SameExactly);
+    app::RecordOutcome(folder, text, which, app::PickedAddress(store::JoinSite(site)), outcome,
+                       date);
+}
+
+void RunPast(Call& call) {
+    const Context& context = call.context;
+    const store::Folder folder = call.Folder();
+    const std::string site = FromUtf8(call.Text("SITE"), "SITE");
+    const NamedProgram program = call.Program();
+    const std::string name = store::ShownText(program.record, store::RecordText::name);
+    if (context.json) {
+        Json list = Json::array();
+        for (const app::PastSuccess& past : app::PastSuccessesByVersion(folder, name, site)) {
+            list.push_back({{"version", ToUtf8(past.version)},
+                            {"history", ToUtf8(past.history)},
+                            {"successes", past.successes}});
+        }
+        return context.Print(list.dump(2) + "\n");
+    }
+    std::string text;
+    for (const std::string& history : app::PastSuccesses(folder, name, site)) {
+        text += LineForOutput(history) + "\n";
+    }
+    context.Print(text);
 }
 
 }  // namespace pregonix::cli

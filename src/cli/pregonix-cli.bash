@@ -20,7 +20,7 @@ _pregonix_cli_words() {
 
 _pregonix_cli_commands() {
     # The commands of the help's Subcommands section: two blanks, then the command's name.
-    pregonix-cli "$@" --help 2>/dev/null | awk '/^Subcommands:/ {on = 1; next} on && /^  [a-z]/ {print $1}'
+    pregonix-cli "$@" --help 2>/dev/null | awk '/^Subcommands:/ {on = 1; next} on && /^$/ {exit} on && /^  [a-z]/ {print $1}'
 }
 
 _pregonix_cli_keys() {
