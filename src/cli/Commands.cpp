@@ -1,7 +1,5 @@
 #include "cli/Commands.h"
 
-#include "compose/AnnouncementLayouts.h"
-
 #include <CLI/CLI.hpp>
 
 #include "cli/Edge.h"
