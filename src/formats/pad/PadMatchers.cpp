@@ -261,8 +261,10 @@ Verdict Problem(const rules::Url& rule, const CheckedText& text, const CheckCont
         if (otherCase) problem += ", in lower case";
         return {rule::kUrlExtension, std::move(problem)};
     }
+    // Appended, not "." + text: GCC 12 at -O3 takes that operator+ for an overlapping copy (a
+    // false -Wrestrict).
     return {rule::kUrlLength, "has " + Characters(*firstCount) + " between " + Quoted(*scheme) +
-                                  " and " + Quoted("." + std::string(firstExtension)) +
+                                  " and " + Quoted(std::string(".").append(firstExtension)) +
                                   Bound(*firstCount, rule.min, rule.max)};
 }
 
