@@ -38,11 +38,13 @@ inline constexpr std::array<LayoutRow, kAnnouncementLayoutCount> kAnnouncementLa
 }};
 
 namespace detail {
+// (Whether each row has its composer is for the tests, which compose every row: a function's
+// address is no constant under the sanitizers.)
 constexpr bool LayoutRowsAreComplete() {
     for (std::size_t i = 0; i < kAnnouncementLayouts.size(); ++i) {
         const LayoutRow& row = kAnnouncementLayouts[i];
         if (row.layout != static_cast<AnnouncementLayout>(i) || row.name.empty() ||
-            row.menu.empty() || row.word.empty() || row.compose == nullptr) {
+            row.menu.empty() || row.word.empty()) {
             return false;
         }
         for (std::size_t j = 0; j < i; ++j) {

@@ -132,17 +132,15 @@ constexpr bool RowsFollowTheEnum() {
 }
 static_assert(RowsFollowTheEnum(), "one row per menu entry, in the order of the Menu enum");
 
-// Every announcement layout is composed by an Email Editor item of its own, and every item runs
-// something (a compose item no layout names would run nothing).
+// Every announcement layout is composed by an Email Editor item of its own. (That the item runs
+// the layout's composer, and that every item runs something, is for the tests: a member
+// function's address is no constant under the sanitizers.)
 constexpr bool EveryLayoutHasItsItem() {
-    for (const MenuEntry& row : kMenus) {
-        if (row.kind == MenuKind::Item && row.run == nullptr) return false;
-    }
     for (const compose::LayoutRow& layout : compose::kAnnouncementLayouts) {
         int items = 0;
         for (const MenuEntry& row : kMenus) {
             if (row.name != layout.menu) continue;
-            if (row.kind != MenuKind::Item || row.run != ComposeCommand(layout.menu)) return false;
+            if (row.kind != MenuKind::Item) return false;
             ++items;
         }
         if (items != 1) return false;

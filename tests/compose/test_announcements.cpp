@@ -31,6 +31,7 @@ class LayoutGolden : public ::testing::TestWithParam<LayoutRow> {};
 
 TEST_P(LayoutGolden, ComposesTheGoldenText) {
     const LayoutRow& row = GetParam();
+    ASSERT_NE(row.compose, nullptr) << "every row names its composer";
     EXPECT_EQ(row.compose(AnnouncementFixture(), testing::kBuiltSites),
               GoldenAnnouncement(row.layout));
 }
