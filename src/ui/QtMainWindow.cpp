@@ -5,39 +5,29 @@
 #include <vector>
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDate>
-#include <QDialog>
 #include <QEvent>
-#include <QFileDialog>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QTableWidget>
 #include <QToolTip>
-#include <QVBoxLayout>
 
 #include "ui/Contrast.h"
 #include "ui/DesktopIdentity.h"
 #include "ui/Fields.h"
 #include "ui/FindingsDialog.h"
+#include "ui/FormFonts.h"
 #include "ui/HelpWindow.h"
 #include "ui/LineListModel.h"
 #include "ui/TextBridge.h"
@@ -53,96 +43,8 @@ using app::Menu;
 using app::Pane;
 
 constexpr const char* kCaption = "Pregonix v2.1";
-constexpr const char* kAppTitle = "Pregonix";
 // A single-line field without a limit of its own still has Qt's.
 constexpr int kNoLimit = 32767;
-
-// The form's text size: the 8-point system font the layout's twips were measured in.
-constexpr double kFormPointSize = 8.0;
-
-// Every field but the text pane has a label to its left.
-bool HasLabel(const FieldRow& fieldRow) {
-    return fieldRow.in != Container::TextPane;
-}
-
-QFont FixedPitchFont(double points) {
-    QFont font("Courier New");
-    font.setStyleHint(QFont::Monospace, QFont::PreferDefault);
-    font.setFixedPitch(true);
-    font.setPointSizeF(points);
-    if (!QFontInfo(font).fixedPitch()) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(points);
-    }
-    return font;
-}
-
-// The form's font: the 8-point sans serif the layout was measured in where it is installed,
-// else the system's.
-// Narrowed, then made smaller, until every label fits in the room its field leaves. (Families
-// are listed rather than looked up: Qt resolves the list once and caches it.)
-QFont FitFormFont(const QFont& base) {
-    QFont font = base;
-    font.setFamilies(
-        {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans", base.family()});
-    std::vector<const FieldRow*> labelled;
-    for (const FieldRow& fieldRow : app::FieldRows()) {
-        if (HasLabel(fieldRow)) labelled.push_back(&fieldRow);
-    }
-    // One metrics object per candidate font: making one resolves the font anew.
-    const auto overflow = [](const QFontMetrics& metrics, const FieldRow& fieldRow) {
-        const int room = Pixels(fieldRow.rect.left - kTwipsPerPixel - fieldRow.labelLeft);
-        return metrics.horizontalAdvance(ToQString(fieldRow.label)) - room;
-    };
-    // The label that overflows most decides; the others are checked once a font suits it.
-    const QFontMetrics first(font);
-    const FieldRow* widest = labelled.front();
-    int most = overflow(first, *widest);
-    for (const FieldRow* fieldRow : labelled) {
-        const int over = overflow(first, *fieldRow);
-        if (over > most) {
-            most = over;
-            widest = fieldRow;
-        }
-    }
-    const auto fits = [&](const QFont& candidate) {
-        const QFontMetrics metrics(candidate);
-        if (overflow(metrics, *widest) > 0) return false;
-        for (const FieldRow* fieldRow : labelled) {
-            if (overflow(metrics, *fieldRow) > 0) return false;
-        }
-        return true;
-    };
-    for (const double points : {kFormPointSize, 7.5, 7.0}) {
-        for (const int stretch : {100, 93, 87}) {
-            font.setPointSizeF(points);
-            font.setStretch(stretch);
-            if (fits(font)) return font;
-        }
-    }
-    return font;
-}
-
-QFont FontWhereInstalled(const QFont& base, const QString& family, double points) {
-    QFont font = base;
-    font.setFamilies({family, base.family()});
-    font.setPointSizeF(points);
-    return font;
-}
-
-QMessageBox::Icon BoxIcon(app::Icon icon) {
-    switch (icon) {
-        case app::Icon::Information:
-            return QMessageBox::Information;
-        case app::Icon::Question:
-            return QMessageBox::Question;
-        case app::Icon::Critical:
-            return QMessageBox::Critical;
-        case app::Icon::None:
-            break;
-    }
-    return QMessageBox::NoIcon;
-}
 
 }  // namespace
 
@@ -591,6 +493,13 @@ void QtMainWindow::SetFieldText(Field field, const std::string& text) {
     w.line->setCursorPosition(0);
 }
 
+void QtMainWindow::FocusField(Field field) {
+    QWidget* widget = FieldWidget(field);
+    // A field of a hidden box cannot take the focus until its box shows.
+    if (app::FieldRowOf(field).in == app::Container::CompanyBox) companyBox_->show();
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
 void QtMainWindow::SetLabelCaption(app::Label, const std::string& caption) {
     const QString text = ToQString(caption);
     appStat_->setText(text);
@@ -662,115 +571,6 @@ void QtMainWindow::ShowProgramFiles(const std::vector<std::string>& names) {
         }
     }
     refillingFiles_ = false;
-}
-
-// --- message boxes, clipboard, processes, dates
-
-app::Answer QtMainWindow::ShowMessage(const app::Message& message) {
-    const bool yesNo = message.buttons == app::Buttons::YesNo;
-    QMessageBox box(BoxIcon(message.icon),
-                    message.title.empty() ? QString(kAppTitle) : ToQString(message.title),
-                    NormalizeLineBreaks(ToQString(message.text)),
-                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    if (message.buttons == app::Buttons::SaveDiscardCancel) {
-        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-        // Access keys, so that the answer is one key press (Escape still cancels).
-        box.button(QMessageBox::Save)->setText("&Save");
-        box.button(QMessageBox::Discard)->setText("&Discard");
-        box.button(QMessageBox::Cancel)->setText("&Cancel");
-        box.setDefaultButton(QMessageBox::Save);
-        box.setEscapeButton(QMessageBox::Cancel);
-        box.exec();
-        if (box.clickedButton() == box.button(QMessageBox::Save)) return app::Answer::Save;
-        if (box.clickedButton() == box.button(QMessageBox::Discard)) return app::Answer::Discard;
-        return app::Answer::Cancel;
-    }
-    if (yesNo) {
-        box.setDefaultButton(message.defaultButton == app::DefaultButton::First ? QMessageBox::Yes
-                                                                                : QMessageBox::No);
-        box.setEscapeButton(QMessageBox::No);
-    } else {
-        box.setDefaultButton(QMessageBox::Ok);
-    }
-    box.exec();
-    if (!yesNo) return app::Answer::Ok;
-    return box.clickedButton() == box.button(QMessageBox::Yes) ? app::Answer::Yes : app::Answer::No;
-}
-
-void QtMainWindow::ClearClipboard() {
-    QGuiApplication::clipboard()->clear();
-}
-
-void QtMainWindow::SetClipboardText(const std::string& text) {
-    QGuiApplication::clipboard()->setText(ToQString(text));
-}
-
-bool QtMainWindow::StartProcess(const std::string& program, const std::vector<std::string>& args) {
-    QStringList arguments;
-    for (const std::string& arg : args) arguments << ToQString(arg);
-    return QProcess::startDetached(ToQString(program), arguments);
-}
-
-void QtMainWindow::ShowGuide() {
-    // Made on first use, so that start-up never waits for the guide.
-    if (help_ == nullptr) help_ = new HelpWindow(HelpWindow::DefaultGuideFolders(), this);
-    help_->ShowGuide();
-}
-
-std::optional<std::filesystem::path> QtMainWindow::ChooseFile(app::FileDialog kind,
-                                                              const std::string& caption,
-                                                              const std::string& filter) {
-    const QString chosen =
-        kind == app::FileDialog::Open
-            ? QFileDialog::getOpenFileName(this, ToQString(caption), QString(), ToQString(filter))
-            : QFileDialog::getSaveFileName(this, ToQString(caption), QString(), ToQString(filter));
-    if (chosen.isEmpty()) return std::nullopt;
-    return std::filesystem::path(chosen.toStdU16String());
-}
-
-std::optional<std::size_t> QtMainWindow::ShowFindings(const std::string& title,
-                                                      const std::vector<app::FindingRow>& rows) {
-    FindingsDialog dialog(ToQString(title), "Double-click a finding to go to its field.", rows,
-                          QString(), this);
-    RunFindings(dialog);
-    return dialog.ChosenRow();
-}
-
-bool QtMainWindow::AskWithFindings(const std::string& title, const std::string& intro,
-                                   const std::vector<app::FindingRow>& rows,
-                                   const std::string& acceptCaption) {
-    FindingsDialog dialog(ToQString(title), NormalizeLineBreaks(ToQString(intro)), rows,
-                          ToQString(acceptCaption), this);
-    return RunFindings(dialog) == QDialog::Accepted;
-}
-
-int QtMainWindow::RunFindings(QDialog& dialog) {
-    // The size the user last gave a findings table, for as long as the window is open.
-    if (findingsSize_.isValid()) dialog.resize(findingsSize_);
-    const int result = dialog.exec();
-    findingsSize_ = dialog.size();
-    return result;
-}
-
-void QtMainWindow::FocusField(Field field) {
-    QWidget* widget = FieldWidget(field);
-    // A field of a hidden box cannot take the focus until its box shows.
-    if (app::FieldRowOf(field).in == app::Container::CompanyBox) companyBox_->show();
-    widget->setFocus(Qt::OtherFocusReason);
-}
-
-store::Date QtMainWindow::Today() const {
-    const QDate today = QDate::currentDate();
-    return {today.year(), today.month(), today.day()};
-}
-
-std::string QtMainWindow::ShortDate(const store::Date& date) const {
-    const QDate day(date.year, date.month, date.day);
-    const QString text = QLocale::system().toString(day, QLocale::ShortFormat);
-    // A format Windows-1252 cannot spell (another script's digits) falls back to ISO dates.
-    if (!UnstorableCharacters(text).isEmpty()) return ToCp1252(day.toString(Qt::ISODate));
-    return ToCp1252(text);
 }
 
 }  // namespace pregonix::ui
