@@ -97,16 +97,7 @@ TEST_P(CliReads, WorkWhereNothingMayBeWrittenAndChangeNothing) {
 }
 
 std::string NameOf(const ::testing::TestParamInfo<Read>& info) {
-    std::string name;
-    for (const char c : std::string(info.param.name)) {
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            name += c;
-        } else if (!name.empty() && name.back() != '_') {
-            name += '_';
-        }
-    }
-    while (!name.empty() && name.back() == '_') name.pop_back();
-    return name;
+    return TestNameOf(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReadingCommand, CliReads, ::testing::ValuesIn(Reads()), NameOf);

@@ -309,16 +309,7 @@ TEST(CliMultiFileWrites, ADirectoryInTheWayOfOneFileWritesNoneOfThem) {
 }
 
 std::string NameOf(const ::testing::TestParamInfo<Command>& info) {
-    std::string name;
-    for (const char c : std::string(info.param.name)) {
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            name += c;
-        } else if (!name.empty() && name.back() != '_') {
-            name += '_';
-        }
-    }
-    while (!name.empty() && name.back() == '_') name.pop_back();
-    return name;
+    return TestNameOf(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritingCommand, CliFaultMatrix, ::testing::ValuesIn(Commands()),

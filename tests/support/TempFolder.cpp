@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -50,6 +51,19 @@ std::string TempFolder::Listing() const {
     std::string out;
     for (const auto& n : names) out += n + "\n";
     return out;
+}
+
+std::string TestNameOf(std::string_view words) {
+    std::string name;
+    for (const char c : words) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+        } else if (!name.empty() && name.back() != '_') {
+            name += '_';
+        }
+    }
+    while (!name.empty() && name.back() == '_') name.pop_back();
+    return name;
 }
 
 std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {

@@ -32,6 +32,9 @@ class TempFolder {
 // ("<directory>", "<link to TARGET>", "<other>"), so that two states compare whole.
 std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder);
 
+// A row's words as a GoogleTest name: letters and digits kept, every other run one underscore.
+std::string TestNameOf(std::string_view words);
+
 // Hex of bytes, for readable failure messages in byte-exact tests.
 std::string Hex(std::string_view bytes);
 
