@@ -11,17 +11,26 @@ root="$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)"
 # the ground floor: they use nothing, and everyone may use them.
 # A file format is a folder under formats/, a layer of its own. The command line stands beside the
 # window, never on it: both sit on the operations.
+# Every file format; a release channel stands on the channels' shared folder.
+formats="formats/pad formats/channel formats/winget formats/chocolatey formats/scoop"
+formats+=" formats/appstream formats/web"
 declare -A may_use=(
     [text]="text"
     [store]="store text"
     [compose]="compose text"
     [formats/pad]="formats/pad store text"
-    [ops]="ops store compose formats/pad text"
-    [window]="window ops store compose formats/pad text"
-    [cli]="cli ops store compose formats/pad text"
-    [ui]="ui window ops store compose formats/pad text"
+    [formats/channel]="formats/channel text"
+    [formats/winget]="formats/winget formats/channel text"
+    [formats/chocolatey]="formats/chocolatey formats/channel text"
+    [formats/scoop]="formats/scoop formats/channel text"
+    [formats/appstream]="formats/appstream formats/channel text"
+    [formats/web]="formats/web formats/channel text"
+    [ops]="ops store compose $formats text"
+    [window]="window ops store compose $formats text"
+    [cli]="cli ops store compose $formats text"
+    [ui]="ui window ops store compose $formats text"
 )
-layers=(text store compose formats/pad ops window cli ui)
+layers=(text store compose $formats ops window cli ui)
 
 is_layer() {
     local name="$1" layer
