@@ -64,3 +64,16 @@ class ChannelError : public std::runtime_error {
 inline constexpr std::size_t kMaxChannelFileBytes = 4 * 1024 * 1024;
 
 }  // namespace pregonix::channel
+
+namespace pregonix::channel {
+
+// A licence a channel file names, back into the record: "Freeware" and "Shareware" are the
+// record's type, "Proprietary" is what an empty licence is written as, anything else is the
+// licence fact, kept as found, with a warning `<channel>/license-not-spdx` when it is not an
+// SPDX expression.
+void ReadLicense(std::string_view license, std::string_view channel, std::string_view file,
+                 ChannelRead& read);
+// Tags or keywords back into the record's keywords field: joined with ", ".
+std::string JoinKeywords(const std::vector<std::string>& keywords);
+
+}  // namespace pregonix::channel
