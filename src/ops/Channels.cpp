@@ -2,11 +2,16 @@
 
 #include <vector>
 
+#include "formats/appstream/Appstream.h"
+
 namespace pregonix::app {
 
 std::span<const Channel> Channels() {
     // One row a channel: winget, chocolatey, scoop, appstream, web.
-    static const std::vector<Channel> kChannels = {};
+    static const std::vector<Channel> kChannels = {
+        {"appstream", appstream::Export, appstream::CheckFiles, appstream::Recognises,
+         appstream::Read},
+    };
     return kChannels;
 }
 
