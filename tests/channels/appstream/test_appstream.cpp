@@ -132,6 +132,7 @@ struct FileCase {
     std::vector<std::pair<std::string, std::string>> replace;
     std::string path = kGoldenPath;
     std::string absent = {};  // a rule the spoiled file must not break
+    std::string says = {};    // the finding's whole text, where it matters
 };
 
 std::string Repeated(std::string_view text, int times) {
@@ -236,7 +237,10 @@ const std::vector<FileCase>& FileCases() {
         {"appstream/spdx-license-unknown",
          Level::Error,
          {{"LicenseRef-proprietary=https://northwind.example/widget/license.html",
-           "GPL-3.0-or-later WITH Classpath-exception-2.0 OR MIT-Style"}}},
+           "GPL-3.0-or-later WITH Classpath-exception-2.0 OR MIT-Style"}},
+         kGoldenPath,
+         {},
+         "project_license \"MIT-Style\" is not on the SPDX licence list"},
         {"appstream/category-invalid",
          Level::Error,
          {{"<category>System</category>", "<category>Utilities</category>"}}},
@@ -311,6 +315,9 @@ TEST_P(AppstreamFileRule, SpoiledGoldenFileBreaksIt) {
     });
     ASSERT_NE(found, findings.end()) << Lines(findings);
     EXPECT_EQ(found->file, row.path);
+    if (!row.says.empty()) {
+        EXPECT_EQ(found->text, row.says);
+    }
     if (!row.absent.empty()) {
         EXPECT_EQ(FindingOf(findings, row.absent), nullptr) << Lines(findings);
     }
