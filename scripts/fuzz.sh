@@ -10,7 +10,9 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-for target in read_field program_record site_list history company compose view_readers pad_reader cli_args; do
+# Every target of fuzz/ (one <target>_fuzz.cpp each).
+for source in "$top"/fuzz/*_fuzz.cpp; do
+    target="$(basename "$source" _fuzz.cpp)"
     exe="$top/build/fuzz/fuzz/${target}_fuzz"
     regressions="$top/fuzz/regressions/$target"
     if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
@@ -23,8 +25,10 @@ for target in read_field program_record site_list history company compose view_r
     target_runs=$runs
     [ "$target" = cli_args ] && target_runs=$((runs / 4))
     start=$(date +%s)
+    corpus=("$scratch/$target")
+    [ -d "$top/fuzz/corpus/$target" ] && corpus+=("$top/fuzz/corpus/$target")
     if ! "$exe" -runs="$target_runs" -max_len=8192 -artifact_prefix="$scratch/" \
-            "$scratch/$target" "$top/fuzz/corpus/$target" >"$scratch/$target.log" 2>&1; then
+            "${corpus[@]}" >"$scratch/$target.log" 2>&1; then
         tail -n 40 "$scratch/$target.log"
         echo "fuzz target $target found a failure; the input is in $scratch (keep it under fuzz/regressions/$target/)"
         trap - EXIT
