@@ -2,11 +2,16 @@
 
 #include <vector>
 
+#include "formats/web/Web.h"
+
 namespace pregonix::app {
 
 std::span<const Channel> Channels() {
     // One row a channel: winget, chocolatey, scoop, appstream, web.
-    static const std::vector<Channel> kChannels = {};
+    static const std::vector<Channel> kChannels = {
+        // The page is only written: nothing is read back from it.
+        Channel{"web", web::Export, web::CheckFiles, web::Recognises, nullptr},
+    };
     return kChannels;
 }
 
