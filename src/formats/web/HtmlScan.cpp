@@ -37,6 +37,15 @@ bool IsRawTextElement(std::string_view name) {
     return name == "script" || name == "style";
 }
 
+// Where `lower` (lower case) first occurs in `text` from `from` on, in any letter case.
+std::size_t FindCaseless(std::string_view text, std::size_t from, std::string_view lower) {
+    for (std::size_t at = text.find('<', from); at != std::string_view::npos;
+         at = text.find('<', at + 1)) {
+        if (AsciiLower(text.substr(at, lower.size())) == lower) return at;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string AsciiLower(std::string_view text) {
@@ -70,8 +79,11 @@ std::string DecodeReferences(std::string_view text) {
         const std::size_t amp = text.find('&', at);
         if (amp == std::string_view::npos) break;
         result.append(text.substr(at, amp - at));
-        const std::size_t semicolon = text.find(';', amp);
-        if (semicolon == std::string_view::npos || semicolon - amp > 12) {
+        // A reference is short: look no further for its end, so that a text of many "&" is
+        // read in one pass.
+        const std::size_t end = text.substr(amp, 13).find(';');
+        const std::size_t semicolon = end == std::string_view::npos ? end : amp + end;
+        if (semicolon == std::string_view::npos) {
             result += '&';
             at = amp + 1;
             continue;
@@ -189,9 +201,8 @@ std::vector<HtmlPiece> ScanHtml(std::string_view html) {
         pieces.push_back(std::move(tag));
         if (raw) {
             // Everything up to the matching end tag, in any letter case, is the element's text.
-            const std::string lower = AsciiLower(html.substr(at));
-            const std::size_t end = lower.find("</" + name);
-            const std::size_t stop = end == std::string::npos ? html.size() - at : end;
+            const std::size_t end = FindCaseless(html, at, "</" + name);
+            const std::size_t stop = end == std::string_view::npos ? html.size() - at : end - at;
             pieces.push_back(
                 HtmlPiece{HtmlPiece::Kind::RawText, name, {}, std::string(html.substr(at, stop))});
             at += stop;
