@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const channel::Finding& finding : web::CheckFiles(files)) {
         FUZZ_CHECK(finding.rule.starts_with("web/"));
         FUZZ_CHECK(finding.file == "index.html" || finding.file == "widget.xml");
-        FUZZ_CHECK(finding.level == channel::Level::Error);
+        FUZZ_CHECK(finding.level != channel::Level::Info);
     }
     return 0;
 }

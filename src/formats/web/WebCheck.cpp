@@ -118,6 +118,7 @@ struct PageReading {
     std::string bytes;
     std::string padLink;
     std::string canonical;
+    bool image = false;
 };
 
 PageReading Read(const std::vector<HtmlPiece>& pieces) {
@@ -165,6 +166,8 @@ PageReading Read(const std::vector<HtmlPiece>& pieces) {
                     if (end != std::string::npos) reading.bytes = text.substr(0, end);
                 }
             }
+        } else if (piece.name == "img" && start) {
+            reading.image = true;
         } else if (piece.name == "link" && start) {
             const std::string* rel = piece.Attribute("rel");
             const std::string* href = piece.Attribute("href");
@@ -209,14 +212,33 @@ class PageChecker {
     std::vector<Finding> Run() {
         const std::vector<HtmlPiece> pieces = ScanHtml(page_.bytes);
         for (const HtmlPiece& piece : pieces) CheckPiece(piece);
-        if (pad_) ComparePad(Read(pieces));
+        const PageReading reading = Read(pieces);
+        if (!record_) CheckParts(reading);
+        if (pad_) ComparePad(reading);
         return std::move(findings_);
     }
 
   private:
-    void Add(std::string rule, std::string text, const std::string* file = nullptr) {
+    void Add(std::string rule, std::string text, const std::string* file = nullptr,
+             Level level = Level::Error) {
         findings_.push_back(
-            Finding{Level::Error, std::move(rule), file ? *file : page_.path, std::move(text)});
+            Finding{level, std::move(rule), file ? *file : page_.path, std::move(text)});
+    }
+
+    // Without the record, the parts the page cannot do without are looked for on the page.
+    void CheckParts(const PageReading& reading) {
+        if (reading.heading.empty()) {
+            Add("web/name", "the page has no <h1> with the program's name");
+        }
+        if (reading.primaryUrl.empty()) {
+            Add("web/download", "the page has no \"Download ...\" link");
+        }
+        if (reading.padLink.empty()) {
+            Add("web/pad-xml-url", "the page has no \"PAD file\" link");
+        }
+        if (!reading.image) {
+            Add("web/screenshot", "the page shows no screenshot", nullptr, Level::Warning);
+        }
     }
 
     static bool Listed(const std::vector<std::string>& allowed, std::string_view url) {

@@ -288,6 +288,10 @@ TEST(WebCheckFiles, TheRulesOnAnExistingPageAndItsPadFile) {
         {"web/pad-consistent", Edited(" \xC2\xB7 <a href=\"widget.xml\">PAD file</a>", ""),
          "Application_XML_File_URL"},
         {"web/page", ChannelFiles{{"widget.xml", "<XML_DIZ_INFO/>"}}, "no page"},
+        {"web/name", Edited("<h1>Widget 1.3</h1>", "<h1> </h1>"), "no <h1>"},
+        {"web/download", Edited(">Download widget13", ">Get widget13"), "no \"Download"},
+        {"web/pad-xml-url", Edited(">PAD file<", ">PAD<", false), "no \"PAD file\" link"},
+        {"web/screenshot", Edited(screenshot, "<span"), "no screenshot"},
     };
     for (const Case& c : cases) {
         const std::vector<Finding> findings = CheckFiles(c.files);
@@ -296,7 +300,8 @@ TEST(WebCheckFiles, TheRulesOnAnExistingPageAndItsPadFile) {
         });
         EXPECT_NE(found, findings.end()) << c.rule << " " << c.text << "\n" << Lines(findings);
         if (found != findings.end()) {
-            EXPECT_EQ(found->level, Level::Error);
+            EXPECT_EQ(found->level,
+                      c.rule == std::string_view("web/screenshot") ? Level::Warning : Level::Error);
         }
     }
     // Without the PAD file, a link to an .xml file beside the page is taken as it.
