@@ -20,7 +20,9 @@ constexpr std::string_view kStyle =
     "body{font:16px/1.5 sans-serif;max-width:46em;margin:2em auto;padding:0 1em}"
     "img{max-width:100%}th{text-align:left;padding-right:1em}";
 
-std::string EscapeText(std::string_view text) {
+// Text as HTML: "&", "<" and ">" as references, and in an attribute value (always in double
+// quotes) the quote too; everything else, non-ASCII included, as it is.
+std::string Escape(std::string_view text, bool attribute) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -34,6 +36,9 @@ std::string EscapeText(std::string_view text) {
             case '>':
                 out += "&gt;";
                 break;
+            case '"':
+                out += attribute ? "&quot;" : "\"";
+                break;
             default:
                 out += c;
         }
@@ -41,17 +46,12 @@ std::string EscapeText(std::string_view text) {
     return out;
 }
 
+std::string EscapeText(std::string_view text) {
+    return Escape(text, false);
+}
+
 std::string EscapeAttribute(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (c == '"') {
-            out += "&quot;";
-        } else {
-            out += EscapeText(std::string_view(&c, 1));
-        }
-    }
-    return out;
+    return Escape(text, true);
 }
 
 std::string Link(std::string_view href, std::string_view text) {
