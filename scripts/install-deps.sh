@@ -11,6 +11,7 @@ packages=(
     libpugixml-dev                             # PAD files' XML
     libgtest-dev libgmock-dev                  # unit tests
     libbenchmark-dev libxml2-utils             # benchmarks (xmllint is a peer they measure against)
+    chromium                                   # the product page opened in a real browser, headless
     clang libclang-rt-14-dev                   # libFuzzer targets and sanitizers
     clang-format                               # the formatting check
     xvfb xauth                                 # headless display for screenshots

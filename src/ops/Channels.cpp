@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "formats/appstream/Appstream.h"
+#include "formats/web/Web.h"
 
 namespace pregonix::app {
 
@@ -11,6 +12,8 @@ std::span<const Channel> Channels() {
     static const std::vector<Channel> kChannels = {
         {"appstream", appstream::Export, appstream::CheckFiles, appstream::Recognises,
          appstream::Read},
+        // The page is only written: nothing is read back from it.
+        Channel{"web", web::Export, web::CheckFiles, web::Recognises, nullptr},
     };
     return kChannels;
 }
