@@ -2,11 +2,16 @@
 
 #include <vector>
 
+#include "formats/chocolatey/Chocolatey.h"
+
 namespace pregonix::app {
 
 std::span<const Channel> Channels() {
     // One row a channel: winget, chocolatey, scoop, appstream, web.
-    static const std::vector<Channel> kChannels = {};
+    static const std::vector<Channel> kChannels = {
+        {"chocolatey", chocolatey::Export, chocolatey::CheckFiles, chocolatey::Recognises,
+         chocolatey::Read},
+    };
     return kChannels;
 }
 
