@@ -127,17 +127,7 @@ Script ParseScript(std::string_view bytes) {
     if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
     Script script;
 
-    // The function the arguments go to: the first of the three a script can call with them.
-    std::size_t earliest = std::string_view::npos;
     const std::string lowerText = Lower(text);
-    for (const std::string_view function : {kInstallPackage, kInstallZip, kWebFile}) {
-        const std::size_t at = lowerText.find(Lower(function));
-        if (at != std::string_view::npos && at < earliest) {
-            earliest = at;
-            script.function = std::string(function);
-        }
-    }
-
     std::size_t at = lowerText.find("$packageargs");
     while (at != std::string_view::npos) {
         std::size_t after = at + std::string_view("$packageArgs").size();
@@ -152,7 +142,22 @@ Script ParseScript(std::string_view bytes) {
         }
         at = lowerText.find("$packageargs", at + 1);
     }
-    if (at == std::string_view::npos) return script;
+    // The function the arguments go to: the first of the three the script calls after them
+    // (a value may hold any text, so the search starts after the arguments).
+    const auto findFunction = [&](std::size_t from) {
+        std::size_t earliest = std::string::npos;
+        for (const std::string_view function : {kInstallPackage, kInstallZip, kWebFile}) {
+            const std::size_t found = lowerText.find(Lower(function), from);
+            if (found != std::string::npos && found < earliest) {
+                earliest = found;
+                script.function = std::string(function);
+            }
+        }
+    };
+    if (at == std::string_view::npos) {
+        findFunction(0);
+        return script;
+    }
 
     const auto skipLine = [&] {
         while (at < text.size() && text[at] != '\n') ++at;
@@ -183,9 +188,16 @@ Script ParseScript(std::string_view bytes) {
             arg.quoted = true;
             skipLine();
         } else {
-            // A bare value ends with its line or at a ";" before the next entry.
+            // A bare value ends with its line or at a ";" before the next entry; a quoted string
+            // inside it ("(Join-Path $toolsDir 'a;b.exe')") is part of it, lines and all.
             const std::size_t valueStart = at;
-            while (at < text.size() && text[at] != '\n' && text[at] != ';') ++at;
+            while (at < text.size() && text[at] != '\n' && text[at] != ';') {
+                if (QuoteAt(text, at) > 0) {
+                    (void)ReadQuoted(text, at);
+                } else {
+                    ++at;
+                }
+            }
             std::string_view value = text.substr(valueStart, at - valueStart);
             while (!value.empty() && IsSpace(value.back())) value.remove_suffix(1);
             // A double-quoted string with nothing PowerShell expands in it is a literal too.
@@ -199,6 +211,7 @@ Script ParseScript(std::string_view bytes) {
         }
         script.args.push_back(std::move(arg));
     }
+    findFunction(at);
     return script;
 }
 

@@ -251,5 +251,15 @@ TEST(ChocolateyExport, InstallersReadBackAsTheTypeTheScriptStandsFor) {
     }
 }
 
+TEST(ChocolateyExport, AnInstallFunctionNamedInsideAValueIsNotTheCall) {
+    ReleaseRecord record = NorthwindWidget();
+    record.facts.installers = {
+        Of("neutral", "zip", "", "https://northwind.example/Install-ChocolateyPackage/w.zip")};
+    const channel::ChannelRead read = Read(Export(record).files);
+    ASSERT_EQ(read.facts.installers.size(), 1u);
+    EXPECT_EQ(read.facts.installers[0].type, "zip");
+    ExpectRoundTrip(record);
+}
+
 }  // namespace
 }  // namespace pregonix::chocolatey
