@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "formats/appstream/Appstream.h"
+#include "formats/chocolatey/Chocolatey.h"
 #include "formats/web/Web.h"
 
 namespace pregonix::app {
@@ -10,6 +11,8 @@ namespace pregonix::app {
 std::span<const Channel> Channels() {
     // One row a channel: winget, chocolatey, scoop, appstream, web.
     static const std::vector<Channel> kChannels = {
+        {"chocolatey", chocolatey::Export, chocolatey::CheckFiles, chocolatey::Recognises,
+         chocolatey::Read},
         {"appstream", appstream::Export, appstream::CheckFiles, appstream::Recognises,
          appstream::Read},
         // The page is only written: nothing is read back from it.
