@@ -2,11 +2,15 @@
 
 #include <vector>
 
+#include "formats/winget/Winget.h"
+
 namespace pregonix::app {
 
 std::span<const Channel> Channels() {
     // One row a channel: winget, chocolatey, scoop, appstream, web.
-    static const std::vector<Channel> kChannels = {};
+    static const std::vector<Channel> kChannels = {
+        {"winget", winget::Export, winget::CheckFiles, winget::Recognises, winget::Read},
+    };
     return kChannels;
 }
 
