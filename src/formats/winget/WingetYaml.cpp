@@ -309,7 +309,7 @@ class TreeBuilder final : public YAML::EventHandler {
             parent.key = std::move(node.text);
             return;
         }
-        parent.node.entries.emplace_back(std::move(*parent.key), std::move(node));
+        parent.node.entries.push_back(YamlEntry{std::move(*parent.key), std::move(node)});
         parent.key.reset();
     }
 

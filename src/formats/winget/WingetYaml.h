@@ -19,15 +19,19 @@ std::string Scalar(std::string_view text, std::size_t column);
 bool CanBePlain(std::string_view text);
 
 // A parsed document: every scalar as its text; `null` marks an empty value ("Key:" or "~").
+struct YamlEntry;
 struct YamlNode {
     enum class Kind { Null, Scalar, Sequence, Map };
     Kind kind = Kind::Null;
     std::string text;
     std::vector<YamlNode> items;
-    std::vector<std::pair<std::string, YamlNode>> entries;
+    std::vector<YamlEntry> entries;  // a map's keys and values, in the file's order
 
     const YamlNode* Find(std::string_view key) const;
-    bool IsText() const { return kind == Kind::Scalar || kind == Kind::Null; }
+};
+struct YamlEntry {
+    std::string key;
+    YamlNode value;
 };
 
 // Deepest nesting of collections the reader takes; the manifests need four.
