@@ -299,18 +299,25 @@ void CheckInstallers(const ParsedFile& file, FileCheck& check) {
         std::string silent;
         std::string withProgress;
         if (switches && switches->kind == YamlNode::Kind::Map) {
+            std::vector<std::string> checked;
             for (const auto& [name, value] : switches->entries) {
                 if (value.kind != YamlNode::Kind::Scalar && value.kind != YamlNode::Kind::Null) {
                     check.Add(Level::Error, "winget/field-type",
                               "InstallerSwitches." + name + " is not text" + which);
                     continue;
                 }
-                const std::size_t max = name == "Custom" ? 2048 : 512;
-                const FieldRule switchRule{name, "installer.silent", false, 1, max};
-                if (value.kind == YamlNode::Kind::Scalar)
-                    check.Value(switchRule, value.text, which);
                 if (name == "Silent") silent = value.text;
                 if (name == "SilentWithProgress") withProgress = value.text;
+                // Silent and SilentWithProgress usually hold the same switches: one finding.
+                if (std::find(checked.begin(), checked.end(), value.text) != checked.end()) {
+                    continue;
+                }
+                checked.push_back(value.text);
+                const std::size_t max = name == "Custom" ? 2048 : 512;
+                const FieldRule switchRule{name, "installer.silent", false, 1, max};
+                if (value.kind == YamlNode::Kind::Scalar) {
+                    check.Value(switchRule, value.text, which);
+                }
                 const std::string lower = Lower(value.text);
                 if (value.text.find("\\\\") != std::string::npos) {
                     check.Add(Level::Error, "winget/switch-address",

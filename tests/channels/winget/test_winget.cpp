@@ -162,6 +162,7 @@ TEST(Winget, MissingValuesAreNamedOnceAndUrlsOfTheFileWhereTheyGo) {
     record.facts.installers[0].sha256 = "";
     record.facts.installers[0].arch = "";
     record.facts.supportUrl = "ftp://northwind.example/";
+    record.facts.installers[1].silent = "/LOG=\\\\server\\logs";
     const auto findings = Export(record).findings;
     const std::string installerFile = std::string(kFolder) + "Northwind.Widget.installer.yaml";
     const std::string localeFile = std::string(kFolder) + "Northwind.Widget.locale.en-US.yaml";
@@ -180,6 +181,11 @@ TEST(Winget, MissingValuesAreNamedOnceAndUrlsOfTheFileWhereTheyGo) {
     EXPECT_EQ(has("error all/installer-incomplete " + installerFile +
                   ": fill installer.sha256 (installer 1)"),
               1);
+    // Written as Silent and as SilentWithProgress, the switches are one value, named once.
+    EXPECT_EQ(std::count_if(findings.begin(), findings.end(),
+                            [](const Finding& f) { return f.rule == "winget/switch-address"; }),
+              1)
+        << Lines(findings);
     EXPECT_EQ(std::count_if(findings.begin(), findings.end(),
                             [&](const Finding& f) {
                                 return f.rule == "all/url" && f.file == localeFile &&
@@ -313,6 +319,12 @@ TEST(Winget, ExportReadExportIsByteIdentical) {
     record.facts.license = "MIT";
     record.release = "";
     ExpectRoundTrip(record);
+
+    // A text whose first line starts with blanks is written without them, once and for all.
+    channel::ReleaseRecord indented = NorthwindWidget();
+    indented.desc2000 = "   first line\r\n  second: indented\r\n\tthird";
+    indented.facts.releaseNotes = " - one\r\n - two";
+    ExpectRoundTrip(indented);
 
     const channel::ChannelRead read = Read(Export(record).files);
     const auto field = [&](std::string_view key) {
