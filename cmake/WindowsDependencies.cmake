@@ -1,10 +1,12 @@
 # The libraries of a Windows cross build, made from source for the target: Debian packages
-# them for Linux only. GoogleTest comes from Debian's googletest sources, pugixml from Debian's
-# pugixml source package (fetched by scripts/windows-sources.sh), and the two header-only
+# them for Linux only. GoogleTest comes from Debian's googletest sources, pugixml and yaml-cpp
+# from Debian's source packages (fetched by scripts/windows-sources.sh), and the two header-only
 # libraries from copies of their headers, never the whole host include folder, whose C headers
 # would shadow the target's.
 set(PREGONIX_GOOGLETEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest sources")
 set(PREGONIX_PUGIXML_SOURCE "" CACHE PATH "pugixml sources (the unpacked Debian source package)")
+set(PREGONIX_YAMLCPP_SOURCE "${PROJECT_SOURCE_DIR}/build/sources/yaml-cpp-0.7.0+dfsg" CACHE PATH
+    "yaml-cpp sources (the unpacked Debian source package)")
 set(PREGONIX_HOST_INCLUDE "/usr/include" CACHE PATH "Where CLI11's and nlohmann-json's headers are")
 
 if(NOT EXISTS "${PREGONIX_PUGIXML_SOURCE}/src/pugixml.cpp")
@@ -14,6 +16,17 @@ endif()
 add_library(pugixml_for_target STATIC "${PREGONIX_PUGIXML_SOURCE}/src/pugixml.cpp")
 target_include_directories(pugixml_for_target SYSTEM PUBLIC "${PREGONIX_PUGIXML_SOURCE}/src")
 add_library(pugixml::pugixml ALIAS pugixml_for_target)
+
+if(NOT EXISTS "${PREGONIX_YAMLCPP_SOURCE}/src/parser.cpp")
+    message(FATAL_ERROR "yaml-cpp sources not found in '${PREGONIX_YAMLCPP_SOURCE}'; "
+                        "scripts/windows-sources.sh fetches them")
+endif()
+# A static library of the sources as they are: its own warnings are not the project's.
+file(GLOB _yaml_sources CONFIGURE_DEPENDS "${PREGONIX_YAMLCPP_SOURCE}/src/*.cpp"
+     "${PREGONIX_YAMLCPP_SOURCE}/src/contrib/*.cpp")
+add_library(yaml-cpp STATIC ${_yaml_sources})
+target_include_directories(yaml-cpp SYSTEM PUBLIC "${PREGONIX_YAMLCPP_SOURCE}/include")
+target_include_directories(yaml-cpp PRIVATE "${PREGONIX_YAMLCPP_SOURCE}/src")
 
 set(_headers "${PROJECT_BINARY_DIR}/third-party-include")
 foreach(_dir CLI nlohmann)

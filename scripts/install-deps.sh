@@ -9,6 +9,8 @@ packages=(
     fonts-dejavu-core fonts-liberation fontconfig   # fonts; Liberation Mono stands in for Courier New
     libcli11-dev nlohmann-json3-dev            # pregonix-cli: arguments and JSON
     libpugixml-dev                             # PAD files' XML
+    libyaml-cpp-dev                            # winget manifests' YAML
+    python3-jsonschema python3-yaml            # the winget manifests' JSON Schema test
     libgtest-dev libgmock-dev                  # unit tests
     libbenchmark-dev libxml2-utils             # benchmarks (xmllint is a peer they measure against)
     chromium                                   # the product page opened in a real browser, headless

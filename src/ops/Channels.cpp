@@ -5,12 +5,14 @@
 #include "formats/appstream/Appstream.h"
 #include "formats/chocolatey/Chocolatey.h"
 #include "formats/web/Web.h"
+#include "formats/winget/Winget.h"
 
 namespace pregonix::app {
 
 std::span<const Channel> Channels() {
     // One row a channel: winget, chocolatey, scoop, appstream, web.
     static const std::vector<Channel> kChannels = {
+        {"winget", winget::Export, winget::CheckFiles, winget::Recognises, winget::Read},
         {"chocolatey", chocolatey::Export, chocolatey::CheckFiles, chocolatey::Recognises,
          chocolatey::Read},
         {"appstream", appstream::Export, appstream::CheckFiles, appstream::Recognises,
