@@ -2,11 +2,15 @@
 
 #include <vector>
 
+#include "formats/scoop/Scoop.h"
+
 namespace pregonix::app {
 
 std::span<const Channel> Channels() {
     // One row a channel: winget, chocolatey, scoop, appstream, web.
-    static const std::vector<Channel> kChannels = {};
+    static const std::vector<Channel> kChannels = {
+        {"scoop", scoop::Export, scoop::CheckFiles, scoop::Recognises, scoop::Read},
+    };
     return kChannels;
 }
 
