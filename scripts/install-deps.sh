@@ -16,6 +16,7 @@ packages=(
     xvfb xauth                                 # headless display for screenshots
     dpkg-dev file groff-base gzip              # the Debian package: dpkg-shlibdeps, its checks
     desktop-file-utils appstream lintian       # validators of the desktop entry, metadata, package
+    python3 python3-jsonschema                 # the Scoop manifest schema check in the tests
     g++-mingw-w64-x86-64 googletest            # the Windows cross build and its GoogleTest sources
     wine64 util-linux                          # its tests run under Wine (flock starts Wine's server once)
 )
