@@ -332,13 +332,31 @@ channel::ChannelExport Export(const ReleaseRecord& record) {
     for (const Placed& placed : plan.placed) updates.push_back(AutoupdateUrl(placed.url, version));
     if (!updates.empty() &&
         std::none_of(updates.begin(), updates.end(), [](const auto& u) { return u.empty(); })) {
+        // A portable program's file is named like its download, so its bin and shortcut
+        // follow the new version too (Scoop updates every member autoupdate names).
+        const auto renamed = [&](std::size_t at) {
+            Placed next = plan.placed[at];
+            if (!next.bin.empty()) next.bin = channel::UrlFileName(updates[at]);
+            Json extras = Extras(next, name);
+            extras.erase("installer");
+            return extras;
+        };
         Json autoupdate = Json::object();
         for (std::size_t at = 0; at < plan.placed.size(); ++at) {
             if (plan.placed[at].key.empty()) {
                 autoupdate["url"] = updates[at];
-            } else {
-                autoupdate["architecture"][std::string(plan.placed[at].key)]["url"] = updates[at];
+                continue;
             }
+            Json& entry = autoupdate["architecture"][std::string(plan.placed[at].key)];
+            entry["url"] = updates[at];
+            if (!shared) {
+                const Json extras = renamed(at);
+                for (const auto& [key, value] : extras.items()) entry[key] = value;
+            }
+        }
+        if (shared) {
+            const Json extras = renamed(0);
+            for (const auto& [key, value] : extras.items()) autoupdate[key] = value;
         }
         document["autoupdate"] = std::move(autoupdate);
     }

@@ -153,7 +153,8 @@ class Reader {
         if (const auto architecture = document.find("architecture");
             architecture != document.end()) {
             if (!architecture->is_object()) Fail("architecture is not an object");
-            for (const auto& [key, entry] : architecture->items()) {
+            for (const auto& [name, entry] : architecture->items()) {
+                const std::string key = name;  // clang does not capture a binding
                 const auto arch =
                     std::find_if(std::begin(detail::kArchKeys), std::end(detail::kArchKeys),
                                  [&](const detail::ArchKey& a) { return a.key == key; });

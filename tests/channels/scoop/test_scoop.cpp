@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -56,7 +58,8 @@ ReleaseRecord Apply(ReleaseRecord record, const ChannelRead& read) {
         {"pad-xml-url", &ReleaseRecord::padXmlUrl},
         {"type", &ReleaseRecord::type},
     };
-    for (const auto& [key, value] : read.fields) {
+    for (const auto& [name, value] : read.fields) {
+        const std::string key = name;  // clang does not capture a binding
         const auto row = std::find_if(std::begin(keys), std::end(keys),
                                       [&](const auto& k) { return k.first == key; });
         EXPECT_NE(row, std::end(keys)) << "read an unexpected key " << key;
@@ -240,6 +243,7 @@ struct TypeCase {
     Installer installer;
     const char* json;  // the manifest's installer members, as one JSON object
     const char* readType;
+    const char* autoupdate = nullptr;  // when the row shows it
 };
 
 TEST(ScoopExport, EachInstallerTypeIsWrittenTheWayScoopInstallsItAndReadBack) {
@@ -262,13 +266,16 @@ TEST(ScoopExport, EachInstallerTypeIsWrittenTheWayScoopInstallsItAndReadBack) {
          R"({"url": "https://n.example/widget13.exe", "installer": {"args": ["/S", "/norestart"]}})",
          "exe"},
         {at("https://n.example/widget13.exe", "burn", "/quiet"),
-         R"({"url": "https://n.example/widget13.exe", "installer": {"args": "/quiet"}})", "exe"},
+         R"({"url": "https://n.example/widget13.exe", "installer": {"args": "/quiet"}})", "exe",
+         R"({"url": "https://n.example/widget$cleanVersion.exe"})"},
         {at("https://n.example/widget13.zip", "zip"),
          R"({"url": "https://n.example/widget13.zip"})", "zip"},
         {at("https://n.example/widget13.exe", "portable"),
          R"({"url": "https://n.example/widget13.exe", "bin": "widget13.exe",
              "shortcuts": [["widget13.exe", "Widget"]]})",
-         "portable"},
+         "portable",
+         R"({"url": "https://n.example/widget$cleanVersion.exe", "bin": "widget$cleanVersion.exe",
+             "shortcuts": [["widget$cleanVersion.exe", "Widget"]]})"},
     };
     for (const TypeCase& row : cases) {
         SCOPED_TRACE(row.installer.type + " " + row.installer.url);
@@ -282,6 +289,9 @@ TEST(ScoopExport, EachInstallerTypeIsWrittenTheWayScoopInstallsItAndReadBack) {
         }
         EXPECT_EQ(members, Json::parse(row.json));
         EXPECT_EQ(manifest.at("hash"), hash);
+        if (row.autoupdate) {
+            EXPECT_EQ(manifest.at("autoupdate"), Json::parse(row.autoupdate));
+        }
         EXPECT_FALSE(channel::HasErrors(exported.findings))
             << ::testing::PrintToString(Lines(exported.findings));
 
@@ -319,8 +329,14 @@ TEST(ScoopExport, InstallersThatDifferInHowTheyInstallCarryTheirOwnMembers) {
     EXPECT_EQ(manifest.at("architecture"), expected);
     EXPECT_FALSE(manifest.contains("installer"));
     EXPECT_FALSE(manifest.contains("bin"));
-    EXPECT_EQ(manifest.at("autoupdate").at("architecture").at("32bit").at("url"),
-              "https://n.example/widget$cleanVersion-x86.zip");
+    // The portable program's file is renamed with each version: its bin follows.
+    const Json autoupdate = Json::parse(R"({"architecture": {
+        "64bit": {"url": "https://n.example/widget$cleanVersion-x64.exe"},
+        "32bit": {"url": "https://n.example/widget$cleanVersion-x86.zip"},
+        "arm64": {"url": "https://n.example/widget$cleanVersion-arm64.exe",
+                  "bin": "widget$cleanVersion-arm64.exe",
+                  "shortcuts": [["widget$cleanVersion-arm64.exe", "Widget"]]}}})");
+    EXPECT_EQ(manifest.at("autoupdate"), autoupdate);
     EXPECT_FALSE(channel::HasErrors(exported.findings));
 
     const ChannelRead read = Read(exported.files);
@@ -487,6 +503,64 @@ TEST(ScoopReadBack, RecognisesManifestsOnly) {
     EXPECT_FALSE(Recognises("widget.yaml", golden));
     EXPECT_FALSE(Recognises("package.json", "[{\"version\": \"1\"}]"));
     EXPECT_FALSE(Recognises("other.json", "{\"name\": \"x\"}"));
+}
+
+TEST(ScoopReadBack, HashFormsAndListsKeepWhatTheRecordCanHold) {
+    const std::string sha(64, 'a');
+    const ChannelRead read = Read({{"bucket/x.json", R"({"version": "1", "architecture": {
+        "64bit": {"url": ["https://a.example/x64.zip", "https://a.example/extra.zip"],
+                  "hash": ["sha256:)" + sha + R"(", ")" + sha +
+                                                         R"("]},
+        "32bit": {"url": "https://a.example/x86.zip", "hash": "md5:)" +
+                                                         std::string(32, 'f') +
+                                                         R"("},
+        "arm64": {"hash": ")" + sha + R"("}}})"}});
+    ASSERT_EQ(read.facts.installers.size(), 2u);  // an architecture without url is no installer
+    EXPECT_EQ(read.facts.installers[0].url, "https://a.example/x64.zip");
+    EXPECT_EQ(read.facts.installers[0].sha256, sha);
+    EXPECT_EQ(read.facts.installers[1].sha256, "");
+    std::vector<std::string> rules;
+    for (const Finding& f : read.findings) rules.push_back(f.rule + " " + f.text);
+    EXPECT_EQ(rules, (std::vector<std::string>{
+                         "scoop/not-kept architecture.64bit.url lists 2 values; only the first is "
+                         "kept",
+                         "scoop/not-kept architecture.64bit.hash lists 2 values; only the first "
+                         "is kept",
+                         "scoop/not-kept architecture.32bit.hash md5:" + std::string(32, 'f') +
+                             " is not a SHA-256; fill installer.sha256"}));
+}
+
+// Manifests of every shape the export makes, for the schema's own validator (a separate test
+// reads the folder).
+TEST(ScoopSamples, EveryShapeTheExportMakesIsWrittenForTheSchemaCheck) {
+    std::vector<ReleaseRecord> records(6, NorthwindWidget());
+    records[1].facts.installers = {Installer{"https://n.example/w13.exe", "neutral", "portable",
+                                             std::string(64, 'a'), "", ""}};
+    records[2].facts.installers = {
+        Installer{"https://n.example/w13.exe", "x64", "exe", std::string(64, 'a'), "/S /D", ""},
+        Installer{"https://n.example/w13-x86.zip", "x86", "zip", std::string(64, 'b'), "", ""},
+        Installer{"https://n.example/w13-a.exe", "arm64", "portable", std::string(64, 'c'), "",
+                  ""}};
+    records[3].facts.installers = {
+        Installer{"https://n.example/get?f=w", "x64", "msi", std::string(64, 'a'), "", ""},
+        Installer{"https://n.example/w13-x86.exe", "x86", "nullsoft", std::string(64, 'b'), "",
+                  ""}};
+    records[4].facts.licenseUrl = "";
+    records[4].facts.license = "GPL-3.0-or-later";
+    records[4].padXmlUrl = "";
+    records[5].facts.installers = {
+        Installer{"https://n.example/w13.exe", "x64", "burn", std::string(64, 'a'), "/quiet", ""},
+        Installer{"https://n.example/w13-x86.exe", "x86", "burn", std::string(64, 'b'), "/quiet",
+                  ""}};
+    std::filesystem::create_directories("scoop-samples");
+    for (std::size_t at = 0; at < records.size(); ++at) {
+        const channel::ChannelExport exported = Export(records[at]);
+        EXPECT_FALSE(channel::HasErrors(exported.findings)) << at;
+        std::ofstream out("scoop-samples/sample" + std::to_string(at) + ".json", std::ios::binary);
+        out << Bytes(exported);
+        EXPECT_TRUE(out.good());
+        ExpectRoundTrip(records[at]);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Validates Scoop manifests against the manifest schema with jsonschema's Draft7Validator.
 
-Usage: validate_schema.py SCHEMA MANIFEST...
+Usage: validate_schema.py SCHEMA MANIFEST_OR_FOLDER...
 
 Every manifest must pass; the first one, with its "architecture" removed, must fail for want of
 a top-level "url" (the schema's if/then rule), which shows the validator really applies the
@@ -9,6 +9,7 @@ schema.
 """
 import copy
 import json
+import os
 import sys
 
 import jsonschema
@@ -28,7 +29,17 @@ def main(argv):
     validator = jsonschema.Draft7Validator(schema)
     failed = False
     manifests = []
-    for path in argv[2:]:
+    paths = []
+    for arg in argv[2:]:
+        if os.path.isdir(arg):
+            found = sorted(os.path.join(arg, n) for n in os.listdir(arg) if n.endswith(".json"))
+            if not found:
+                print(f"{arg}: no manifests", file=sys.stderr)
+                failed = True
+            paths += found
+        else:
+            paths.append(arg)
+    for path in paths:
         with open(path, "rb") as f:
             manifest = json.loads(f.read().decode("utf-8"))
         manifests.append(manifest)
