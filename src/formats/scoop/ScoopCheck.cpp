@@ -256,7 +256,8 @@ class Checker {
         const auto found = document.find("homepage");
         if (found == document.end()) {
             Add(Level::Error, "scoop/homepage", "no homepage: fill info-url");
-        } else if (!found->is_string() || !IsUri(found->get<std::string>())) {
+        } else if (!found->is_string() ||
+                   (!IsUri(found->get<std::string>()) && !reported_.addresses)) {
             Schema("homepage " + Quoted(*found) + " is not an address");
         }
     }
@@ -282,7 +283,8 @@ class Checker {
             Schema("license has no identifier text");
         }
         const auto url = found->find("url");
-        if (url != found->end() && (!url->is_string() || !IsUri(url->get<std::string>()))) {
+        if (url != found->end() &&
+            (!url->is_string() || (!IsUri(url->get<std::string>()) && !reported_.addresses))) {
             Schema("license.url " + Quoted(*url) + " is not an address");
         }
     }
@@ -388,7 +390,8 @@ class Checker {
         }
         for (const char* key : {"url", "github"}) {
             const auto url = found->find(key);
-            if (url != found->end() && (!url->is_string() || !IsUri(url->get<std::string>()))) {
+            if (url != found->end() &&
+                (!url->is_string() || (!IsUri(url->get<std::string>()) && !reported_.addresses))) {
                 Schema(std::string("checkver.") + key + " " + Quoted(*url) + " is not an address");
             }
         }

@@ -251,6 +251,8 @@ channel::ChannelExport Export(const ReleaseRecord& record) {
         if (finding.rule == "all/no-installer" || finding.rule == "all/installer-incomplete" ||
             (finding.rule == "all/url" && finding.text.starts_with("installer.url"))) {
             reported.installers = true;
+        } else if (finding.rule == "all/url") {
+            reported.addresses = true;
         }
     }
     if (app.empty()) {

@@ -44,6 +44,7 @@ struct AlreadyReported {
     bool license = false;      // all/license
     bool installers = false;   // all/no-installer, all/installer-incomplete, all/url on one
     bool urlFragment = false;  // the record's own url-fragment rule ran
+    bool addresses = false;    // all/url on the homepage, the licence's or the PAD file's
 };
 std::vector<channel::Finding> CheckManifest(std::string_view path, std::string_view bytes,
                                             const AlreadyReported& reported);

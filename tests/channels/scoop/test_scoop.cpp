@@ -153,6 +153,11 @@ TEST(ScoopExport, EachRecordRuleIsFoundOnceInTheRecordsTerms) {
         {"scoop/unsupported-arch", Level::Error,
          [](ReleaseRecord& r) { r.facts.installers[1].arch = "ia64"; }},
         {"all/no-installer", Level::Error, [](ReleaseRecord& r) { r.facts.installers.clear(); }},
+        {"all/url", Level::Error,
+         [](ReleaseRecord& r) { r.infoUrl = "northwind.example/widget/"; }},
+        {"all/url", Level::Error,
+         [](ReleaseRecord& r) { r.facts.licenseUrl = "northwind.example/licence"; }},
+        {"all/url", Level::Error, [](ReleaseRecord& r) { r.padXmlUrl = "widget.xml"; }},
         {"all/installer-incomplete", Level::Error,
          [](ReleaseRecord& r) { r.facts.installers[0].sha256 = ""; }},
     };
