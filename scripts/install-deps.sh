@@ -10,7 +10,7 @@ packages=(
     libcli11-dev nlohmann-json3-dev            # pregonix-cli: arguments and JSON
     libpugixml-dev                             # PAD files' XML
     libyaml-cpp-dev                            # winget manifests' YAML
-    python3-jsonschema python3-yaml            # the winget manifests' JSON Schema test
+    python3-jsonschema python3-yaml            # JSON Schema and YAML for the manifest checks
     libgtest-dev libgmock-dev                  # unit tests
     libbenchmark-dev libxml2-utils             # benchmarks (xmllint is a peer they measure against)
     chromium                                   # the product page opened in a real browser, headless
@@ -19,6 +19,7 @@ packages=(
     xvfb xauth                                 # headless display for screenshots
     dpkg-dev file groff-base gzip              # the Debian package: dpkg-shlibdeps, its checks
     desktop-file-utils appstream lintian       # validators of the desktop entry, metadata, package
+    python3                                    # the JSON Schema checks of winget and Scoop manifests
     g++-mingw-w64-x86-64 googletest            # the Windows cross build and its GoogleTest sources
     wine64 util-linux                          # its tests run under Wine (flock starts Wine's server once)
 )

@@ -4,6 +4,7 @@
 
 #include "formats/appstream/Appstream.h"
 #include "formats/chocolatey/Chocolatey.h"
+#include "formats/scoop/Scoop.h"
 #include "formats/web/Web.h"
 #include "formats/winget/Winget.h"
 
@@ -15,6 +16,7 @@ std::span<const Channel> Channels() {
         {"winget", winget::Export, winget::CheckFiles, winget::Recognises, winget::Read},
         {"chocolatey", chocolatey::Export, chocolatey::CheckFiles, chocolatey::Recognises,
          chocolatey::Read},
+        {"scoop", scoop::Export, scoop::CheckFiles, scoop::Recognises, scoop::Read},
         {"appstream", appstream::Export, appstream::CheckFiles, appstream::Recognises,
          appstream::Read},
         // The page is only written: nothing is read back from it.
