@@ -9,6 +9,7 @@ packages=(
     fonts-dejavu-core fonts-liberation fontconfig   # fonts; Liberation Mono stands in for Courier New
     libcli11-dev nlohmann-json3-dev            # pregonix-cli: arguments and JSON
     libpugixml-dev                             # PAD files' XML
+    libssl-dev                                 # SHA-256 of release files (libcrypto)
     libgtest-dev libgmock-dev                  # unit tests
     libbenchmark-dev libxml2-utils             # benchmarks (xmllint is a peer they measure against)
     clang libclang-rt-14-dev                   # libFuzzer targets and sanitizers

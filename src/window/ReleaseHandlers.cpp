@@ -12,10 +12,11 @@ void WindowController::TakeReleaseSizes() {
                  [&] { sizes = SizesOfRelease(*chosen); })) {
         return;
     }
-    window_.SetFieldText(Field::appBytes, sizes.bytes);
-    window_.SetFieldText(Field::appKB, sizes.kb);
-    window_.SetFieldText(Field::appMB, sizes.mb);
-    window_.SetFieldText(Field::appFileName, sizes.file);
+    FieldTexts texts;
+    PutReleaseSizes(texts, sizes);
+    for (const Field field : {Field::appBytes, Field::appKB, Field::appMB, Field::appFileName}) {
+        window_.SetFieldText(field, texts[field]);
+    }
     // An empty field is never left without a word: the user may type a figure of their own.
     if (!sizes.leftEmpty.empty()) {
         ShowMessage("The release file is too large for some of the size fields:\r\n\r\n" +
