@@ -20,17 +20,19 @@ struct FactLabel {
     const char* label;
     const char* example;  // the placeholder: what a value looks like
 };
+// Every access key of the dialog is its own: these, Add Installer's d, Installers' r, Remove's
+// m, Save's S and Cancel's C.
 constexpr FactLabel kFactLabels[] = {
     {"app-id", "&Application ID:", "io.github.example.Widget"},
     {"package-id", "&Package ID:", "Example.Widget"},
     {"license", "&Licence (SPDX):", "MIT"},
     {"license-url", "Licence &URL:", "https://example.com/license"},
-    {"copyright", "&Copyright:", "Copyright 2026 Example Ltd"},
-    {"support-url", "&Support URL:", "https://example.com/support"},
+    {"copyright", "C&opyright:", "Copyright 2026 Example Ltd"},
+    {"support-url", "Suppor&t URL:", "https://example.com/support"},
     {"privacy-url", "Pri&vacy URL:", "https://example.com/privacy"},
     {"icon-url", "&Icon URL:", "https://example.com/widget.png"},
     {"release-notes", "Release &notes:", ""},
-    {"release-notes-url", "Release notes UR&L:", "https://example.com/news"},
+    {"release-notes-url", "R&elease notes URL:", "https://example.com/news"},
     {"locale", "Lan&guage:", "en-US"},
 };
 
@@ -93,6 +95,7 @@ ReleaseFactsDialog::ReleaseFactsDialog(const QString& title, const channel::Rele
     installers_->setSelectionBehavior(QAbstractItemView::SelectRows);
     installers_->setSelectionMode(QAbstractItemView::SingleSelection);
     installers_->verticalHeader()->hide();
+    installers_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     installers_->horizontalHeader()->setSectionResizeMode(kUrl, QHeaderView::Stretch);
     const QString words[] = {"",
                              "x64, x86, arm64 or neutral",
@@ -107,9 +110,9 @@ ReleaseFactsDialog::ReleaseFactsDialog(const QString& title, const channel::Rele
     }
     for (const channel::Installer& installer : facts.installers) AddInstallerRow(installer);
 
-    auto* add = new QPushButton("&Add Installer...", this);
+    auto* add = new QPushButton("A&dd Installer...", this);
     add->setObjectName("addInstaller");
-    auto* remove = new QPushButton("&Remove", this);
+    auto* remove = new QPushButton("Re&move", this);
     remove->setObjectName("removeInstaller");
     connect(add, &QPushButton::clicked, this, &ReleaseFactsDialog::AddInstaller);
     connect(remove, &QPushButton::clicked, this, &ReleaseFactsDialog::RemoveInstaller);
@@ -123,7 +126,7 @@ ReleaseFactsDialog::ReleaseFactsDialog(const QString& title, const channel::Rele
     connect(buttons, &QDialogButtonBox::accepted, this, &ReleaseFactsDialog::Save);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* installersCaption = new QLabel("Insta&llers (the cells are edited in place):", this);
+    auto* installersCaption = new QLabel("Installe&rs (the cells are edited in place):", this);
     installersCaption->setBuddy(installers_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -131,7 +134,7 @@ ReleaseFactsDialog::ReleaseFactsDialog(const QString& title, const channel::Rele
     layout->addWidget(installers_, 1);
     layout->addLayout(installerButtons);
     layout->addWidget(buttons);
-    resize(760, 620);
+    resize(980, 640);
 }
 
 void ReleaseFactsDialog::AddInstallerRow(const channel::Installer& installer) {

@@ -66,7 +66,12 @@ TEST_F(ReleaseFactsDialogTest, AnInstallerFromItsFileAndTheTypedFactsAreSaved) {
     QString title;
     int installersShown = -1;
     QString licenceShown;
+    bool saveClicked = false;
     Run([&](QWidget& modal, int step) {
+        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+            ADD_FAILURE() << box->text().toStdString();
+            return box->accept();
+        }
         if (auto* files = qobject_cast<QFileDialog*>(&modal)) {
             auto* name = files->findChild<QLineEdit*>("fileNameEdit");
             name->setText(QString::fromStdU16String((outside.path() / "setup.exe").u16string()));
@@ -87,10 +92,16 @@ TEST_F(ReleaseFactsDialogTest, AnInstallerFromItsFileAndTheTypedFactsAreSaved) {
             dialog->findChild<QPushButton*>("addInstaller")->click();
             return;
         }
+        // Left open after a refusal, which the box has reported.
+        if (saveClicked) return dialog->reject();
         ASSERT_EQ(installers->rowCount(), 1);
         EXPECT_EQ(installers->item(0, 3)->text(), kAbcDigest);
-        installers->item(0, 0)->setText("https://example.com/setup.exe");
+        // The new row waits with its URL cell open: what is typed there counts without Enter.
+        auto* editor = installers->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "https://example.com/setup.exe");
         installers->item(0, 1)->setText("x64");
+        saveClicked = true;
         dialog->findChild<QPushButton*>("saveReleaseFacts")->click();
     });
     EXPECT_EQ(title, "Release Facts: Widget 1.2");
