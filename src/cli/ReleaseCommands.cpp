@@ -124,16 +124,20 @@ void RunInstallerList(Call& call) {
         const std::string words[] = {installer.url,    installer.arch,  installer.type,
                                      installer.sha256, installer.scope, installer.silent};
         if (context.json) {
-            list.push_back({{"url", words[0]},
-                            {"arch", words[1]},
-                            {"type", words[2]},
-                            {"sha256", words[3]},
-                            {"scope", words[4]},
-                            {"silent", words[5]}});
+            // A hand-edited file may hold any character: the document's texts are shown as the
+            // other commands show theirs.
+            const auto shown = [&](std::size_t i) { return Utf8ForOutput(words[i], true); };
+            list.push_back({{"url", shown(0)},
+                            {"arch", shown(1)},
+                            {"type", shown(2)},
+                            {"sha256", shown(3)},
+                            {"scope", shown(4)},
+                            {"silent", shown(5)}});
             continue;
         }
         for (std::size_t i = 0; i < std::size(words); ++i) {
-            text += (i > 0 ? "\t" : "") + Utf8ForOutput(words[i], false);
+            if (i > 0) text += '\t';
+            text += Utf8ForOutput(words[i], false);
         }
         text += "\n";
     }

@@ -76,7 +76,8 @@ channel::ReleaseFacts WithTextFacts(channel::ReleaseFacts facts,
         if (!key) {
             std::string keys;
             for (const channel::FactKey& row : channel::FactKeys()) {
-                keys += (keys.empty() ? "" : " ") + std::string(row.key);
+                if (!keys.empty()) keys += ' ';
+                keys += row.key;
             }
             throw channel::FactsError(change.key + " is not a release fact (the keys: " + keys +
                                       ")");
