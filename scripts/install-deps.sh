@@ -11,6 +11,7 @@ packages=(
     libpugixml-dev                             # PAD files' XML
     libyaml-cpp-dev                            # winget manifests' YAML
     python3-jsonschema python3-yaml            # JSON Schema and YAML for the manifest checks
+    libssl-dev                                 # SHA-256 of release files (libcrypto)
     libgtest-dev libgmock-dev                  # unit tests
     libbenchmark-dev libxml2-utils             # benchmarks (xmllint is a peer they measure against)
     chromium                                   # the product page opened in a real browser, headless

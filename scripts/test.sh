@@ -21,10 +21,12 @@ ctest --preset debug
 cmake --preset release -DPREGONIX_BUILD_BENCH=ON -DPREGONIX_BUILD_TESTS=ON >/dev/null
 cmake --build --preset release
 
-# A short run of the benchmarks that measure against a peer (pugixml alone, grep, ls, xmllint),
-# so that they keep working; the debug build's figures are not the ones to quote.
+# A short run of the benchmarks that measure against a peer (pugixml alone, grep, ls, xmllint,
+# sha256sum on a small file), so that they keep working; the debug build's figures are not the
+# ones to quote.
 "$top/build/debug/bench/pad_bench" --benchmark_min_time=0.01 >/dev/null
 RUNS=3 "$top/bench/cli_bench.sh" "$top/build/debug/src/cli/pregonix-cli"
+SIZE_MB=8 RUNS=3 "$top/bench/sha256_bench.sh" "$top/build/debug/src/cli/pregonix-cli"
 
 if [ -x "$top/scripts/fuzz.sh" ]; then
     "$top/scripts/fuzz.sh"

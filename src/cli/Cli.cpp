@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 #include "cli/Commands.h"
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
 #include "cli/HelpFormat.h"
+#include "formats/channel/ReleaseFacts.h"
 #include "ops/Failures.h"
 
 namespace pregonix::cli {
@@ -38,6 +40,33 @@ ExitCode CodeOf(app::FailureKind kind) {
     return ExitCode::Internal;
 }
 
+// The release facts' keys, one a line, with what each holds.
+std::string ReleaseKeyHelp() {
+    constexpr std::pair<std::string_view, std::string_view> kHolds[] = {
+        {"app-id", "the reverse-domain application id (io.github.example.Widget)"},
+        {"package-id", "the package identifier, Publisher.Package (Example.Widget)"},
+        {"license", "the licence as an SPDX expression (MIT)"},
+        {"license-url", "the licence's address"},
+        {"copyright", "the copyright line"},
+        {"support-url", "the support page's address"},
+        {"privacy-url", "the privacy policy's address"},
+        {"icon-url", "the icon's address"},
+        {"release-notes", "the release's notes (may hold line breaks)"},
+        {"release-notes-url", "the address of the release notes"},
+        {"locale", "the language of the texts, a language tag (en-US when none is set)"},
+    };
+    std::string help;
+    for (const channel::FactKey& fact : channel::FactKeys()) {
+        std::string line = "  " + std::string(fact.key);
+        line.resize(22, ' ');
+        for (const auto& [key, holds] : kHolds) {
+            if (key == fact.key) line += holds;
+        }
+        help += line + "\n";
+    }
+    return help;
+}
+
 // The key table a command's help ends with.
 std::string KeysFooter(KeyTable keys) {
     switch (keys) {
@@ -45,6 +74,8 @@ std::string KeysFooter(KeyTable keys) {
             return "KEYs:\n" + KeyHelp(app::Container::ClientArea);
         case KeyTable::Company:
             return "KEYs:\n" + KeyHelp(app::Container::CompanyBox);
+        case KeyTable::Release:
+            return "KEYs:\n" + ReleaseKeyHelp();
         case KeyTable::None:
             break;
     }

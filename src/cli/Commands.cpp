@@ -5,6 +5,7 @@
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
 #include "compose/AnnouncementLayouts.h"
+#include "formats/channel/ReleaseFacts.h"
 #include "ops/ReleaseSizes.h"
 
 namespace pregonix::cli {
@@ -68,9 +69,22 @@ constexpr Param kPadCheck[] = {{"NAME", Optional, "Program name"},
                                {"--file", Option, "A PAD file to check as it stands"},
                                {"--pad-version", Option, "3.11 or 4.0", kPadVersions, "3.11"}};
 
+constexpr Param kRelease[] = {{"KEY=VALUE", Words, "Facts to change"}};
+constexpr Param kInstallerAdd[] = {
+    {"URL", Required, "The installer's address (http or https)"},
+    {"--arch", Option, "x64, x86, arm64 or neutral", channel::kArchitectures},
+    {"--type", Option, "exe, msi, msix, inno, nullsoft, wix, burn, zip or portable",
+     channel::kInstallerTypes},
+    {"--file", Option, "The installer file, whose SHA-256 is computed"},
+    {"--sha256", Option, "Its SHA-256 (64 hexadecimal digits), when the file is not at hand"},
+    {"--silent", Option, "The switches that install it silently"},
+    {"--scope", Option, "user or machine", channel::kScopes}};
+constexpr Param kInstallerUrl[] = {{"URL", Required, "The installer's address"}};
+
 constexpr GroupRow kGroups[] = {
     {"sites", "The site lists (LIST: web or mail)."},
     {"pad", "PAD files: import, export, check."},
+    {"installer", "The installers of a version's release, kept with its release facts."},
 };
 
 // The commands in the order of the tool's help.
@@ -129,8 +143,9 @@ constexpr CommandRow kCommands[] = {
      .params = kNewVersion,
      .help = {"A new version's record from an existing one: everything copied, but the version "
               "is TO, replaces takes FROM's file, and file, release, bytes, kb and mb are "
-              "empty. Refused (exit 65) when another version already keeps its history where "
-              "TO's would be."},
+              "empty. Its release facts are copied too, but the installers, release-notes and "
+              "release-notes-url. Refused (exit 65) when another version already keeps its "
+              "history where TO's would be."},
      .json = "new-version prints nothing",
      .refusesJson = true,
      .handler = RunNewVersion},
@@ -140,8 +155,10 @@ constexpr CommandRow kCommands[] = {
      .params = kSizes,
      .help = {"Sets bytes, kb, mb and file (its name) from the real release file FILE, and "
               "saves: ",
-              app::kSizesRule, " (said on standard error; the exit code is still 0)."},
-     .json = "sizes prints nothing",
+              app::kSizesRule,
+              " (said on standard error; the exit code is still 0). Prints the file's SHA-256 "
+              "(64 lower-case hexadecimal digits)."},
+     .json = "sizes prints the SHA-256 as one line of text",
      .refusesJson = true,
      .handler = RunSizes},
     {.group = {},
@@ -283,6 +300,51 @@ constexpr CommandRow kCommands[] = {
               "line. Exit 1 when there is an error."},
      .json = "an array of {severity, field, path, rule, problem, value}.",
      .handler = RunPadCheck},
+    {.group = {},
+     .name = "release",
+     .takes = Takes::Program,
+     .params = kRelease,
+     .help = {"Shows the version's release facts, the facts the release channels need that the "
+              "program record has no field for, as KEY: value lines (locale shows en-US when "
+              "none is set), or sets the KEYs given (UTF-8; an empty value clears one). They "
+              "are kept in NAME_VERSION.release.json beside the record. A value is checked as "
+              "it is set: app-id reverse-domain (io.github.example.Widget), package-id "
+              "Publisher.Package, license an SPDX expression (MIT, GPL-3.0-or-later OR MIT), "
+              "each -url an http or https address, locale a language tag (en-US); a value "
+              "refused or a KEY unknown is exit 65, and nothing is written."},
+     .keys = KeyTable::Release,
+     .json = "one object with the KEYs; setting prints nothing.",
+     .handler = RunRelease},
+    {.group = "installer",
+     .name = "add",
+     .takes = Takes::Program,
+     .params = kInstallerAdd,
+     .help = {"Adds an installer of the version at URL, with its architecture, type, silent "
+              "switches and scope. --file computes its SHA-256 from the real file (of any "
+              "size) and, when the version's bytes, kb and mb are empty, sets them and file "
+              "as sizes does, in the same change; --sha256 gives the digest instead (not both: "
+              "exit 65). A URL that is not http(s), or that another installer of the version "
+              "has, is refused (exit 65)."},
+     .json = "installer add prints nothing",
+     .refusesJson = true,
+     .handler = RunInstallerAdd},
+    {.group = "installer",
+     .name = "list",
+     .takes = Takes::Program,
+     .help = {"The version's installers in the order they were added: URL, ARCH, TYPE, "
+              "SHA256, SCOPE and SILENT, a tab between them (an empty column for what is not "
+              "set)."},
+     .json = "an array of {url, arch, type, sha256, scope, silent}.",
+     .handler = RunInstallerList},
+    {.group = "installer",
+     .name = "remove",
+     .takes = Takes::Program,
+     .params = kInstallerUrl,
+     .help = {"Removes the version's installer whose address is exactly URL; exit 66 when it "
+              "has none there."},
+     .json = "installer remove prints nothing",
+     .refusesJson = true,
+     .handler = RunInstallerRemove},
 };
 
 // How a handler names a parameter: its last spelling ("--output" of "-o,--output").

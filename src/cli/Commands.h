@@ -44,7 +44,7 @@ enum class Takes {
 };
 
 // The key list a command's help ends with.
-enum class KeyTable { None, Program, Company };
+enum class KeyTable { None, Program, Company, Release };
 
 class Call;
 using Handler = void (*)(Call&);
@@ -140,5 +140,9 @@ void RunCompany(Call& call);
 void RunPadImport(Call& call);
 void RunPadExport(Call& call);
 void RunPadCheck(Call& call);
+void RunRelease(Call& call);
+void RunInstallerAdd(Call& call);
+void RunInstallerList(Call& call);
+void RunInstallerRemove(Call& call);
 
 }  // namespace pregonix::cli

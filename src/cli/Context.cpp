@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
@@ -82,6 +83,35 @@ void RefuseRetired(const NamedProgram& program) {
     if (program.record.status != app::kRetired) return;
     throw CliError(ExitCode::Refused,
                    ToUtf8(app::ProgramTextOf(program.record)) + " is retired; reactivate it first");
+}
+
+void RequireSameFile(const app::FieldTexts& texts, const std::string& file) {
+    std::string named;
+    try {
+        named = app::ProgramFileOf(texts);
+    } catch (const store::FileError& error) {
+        throw CliError(ExitCode::Refused, ToUtf8(error.file()) + ": " + error.reason());
+    }
+    if (named != file) {
+        throw CliError(ExitCode::Refused, ToUtf8(file) + " holds the program " + ToUtf8(named) +
+                                              " names; open it in the window");
+    }
+}
+
+std::filesystem::path ReleaseFileArgument(const std::string& utf8) {
+    std::filesystem::path release = PathOfArgument(utf8);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(release, ec)) {
+        throw CliError(ExitCode::Missing, utf8 + " is not a file");
+    }
+    return release;
+}
+
+void PrintLeftEmptyNote(const Context& context, const app::ReleaseSizes& sizes) {
+    std::istringstream note(ForOutput(app::LeftEmptyNote(sizes)));
+    for (std::string line; std::getline(note, line);) {
+        context.err << "pregonix-cli: " << line << "\n";
+    }
 }
 
 app::SiteList SiteListArgument(const std::string& word) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 
 #include "ops/Fields.h"
 #include "ops/ProgramOperations.h"
+#include "ops/ReleaseSizes.h"
 #include "ops/SiteLists.h"
 #include "store/Date.h"
 #include "store/FileIo.h"
@@ -55,6 +57,15 @@ void RefuseSharedHistory(const store::Folder& folder, std::string_view name,
                          std::string_view version);
 // Exit 65 for a retired version: the window locks out its submissions until it is reactivated.
 void RefuseRetired(const NamedProgram& program);
+
+// The window saves to the file its name and version fields name: the loaded record must name
+// `file`, or a command would write somewhere else than the user asked (exit 65).
+void RequireSameFile(const app::FieldTexts& texts, const std::string& file);
+
+// The release file a UTF-8 argument names; exit 66 when it is not a file.
+std::filesystem::path ReleaseFileArgument(const std::string& utf8);
+// On standard error, one line for each figure of `sizes` left empty.
+void PrintLeftEmptyNote(const Context& context, const app::ReleaseSizes& sizes);
 
 // A list word ("web" or "mail"); exit 64 for anything else.
 app::SiteList SiteListArgument(const std::string& word);

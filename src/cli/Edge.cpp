@@ -126,6 +126,29 @@ std::string LineForOutput(std::string_view cp1252) {
     return Shown(cp1252, false);
 }
 
+std::string Utf8ForOutput(std::string_view utf8, bool multiLine) {
+    std::string shown;
+    shown.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t code = 0;
+        const std::size_t start = at;
+        if (!text::NextCodePoint(utf8, at, code)) {
+            text::AppendUtf8(shown, 0xFFFD);
+            at = start + 1;
+        } else if (multiLine && code == '\r' && at < utf8.size() && utf8[at] == '\n') {
+            shown.append(kLineEnd);
+            ++at;
+        } else if (multiLine && (code == '\n' || code == '\t')) {
+            shown.append(code == '\n' ? kLineEnd : "\t");
+        } else if (text::IsControlCharacter(code)) {
+            text::AppendUtf8(shown, SymbolOf(code));
+        } else {
+            text::AppendUtf8(shown, code);
+        }
+    }
+    return shown;
+}
+
 std::string MessageForOutput(std::string_view utf8) {
     std::string shown;
     shown.reserve(utf8.size());

@@ -41,6 +41,11 @@ std::string ForOutput(std::string_view cp1252);
 // tabs and line ends as symbols too.
 std::string LineForOutput(std::string_view cp1252);
 
+// UTF-8 text (a release fact) for showing as ForOutput shows stored text: multi-line with its
+// line ends as line feeds and its tabs, or within one line with those as symbols too; a byte
+// that is not UTF-8 becomes U+FFFD.
+std::string Utf8ForOutput(std::string_view utf8, bool multiLine);
+
 // A message in UTF-8 (which may quote what the user gave) with its control characters shown as
 // ForOutput shows them; a line feed stays, a byte that is not UTF-8 becomes U+FFFD.
 std::string MessageForOutput(std::string_view utf8);

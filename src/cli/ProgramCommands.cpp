@@ -1,7 +1,6 @@
 // The handlers of programs, show, set, retire, reactivate, new-version, sizes, convert.
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "cli/Commands.h"
 #include "cli/Context.h"
@@ -9,8 +8,10 @@
 #include "cli/ExitCode.h"
 #include "ops/PadOperations.h"
 #include "ops/ProgramOperations.h"
+#include "ops/ReleaseOperations.h"
 #include "ops/ReleaseSizes.h"
 #include "store/FolderLock.h"
+#include "store/Sha256.h"
 
 namespace pregonix::cli {
 
@@ -35,21 +36,6 @@ std::string Shown(app::Field field, std::string_view text) {
 app::Field ProgramKey(const std::string& key) {
     if (const auto field = app::FieldKeyed(key, app::Container::ClientArea)) return *field;
     throw CliError(ExitCode::Usage, key + " is not a program key (see pregonix-cli set --help)");
-}
-
-// The window saves to the file its name and version fields name: the loaded record must name
-// the same file, or the command would write somewhere else than the user asked.
-void RequireSameFile(const app::FieldTexts& texts, const std::string& file) {
-    std::string named;
-    try {
-        named = app::ProgramFileOf(texts);
-    } catch (const store::FileError& error) {
-        throw CliError(ExitCode::Refused, ToUtf8(error.file()) + ": " + error.reason());
-    }
-    if (named != file) {
-        throw CliError(ExitCode::Refused, ToUtf8(file) + " holds the program " + ToUtf8(named) +
-                                              " names; open it in the window");
-    }
 }
 
 void Status(Call& call, std::int16_t status) {
@@ -180,36 +166,33 @@ void RunNewVersion(Call& call) {
         texts[cleared].clear();
     }
     RequireSameFile(texts, target);
-    app::SaveProgram(folder, from.record, texts, app::KeptPadCopy(folder, from.file, target));
+    // The new version starts with the kept document and the release facts that carry over, in
+    // the same change as its record.
+    std::vector<store::FileReplacement> alongside = app::KeptPadCopy(folder, from.file, target);
+    for (store::FileReplacement& facts : app::ReleaseFactsCopy(folder, from.file, target)) {
+        alongside.push_back(std::move(facts));
+    }
+    app::SaveProgram(folder, from.record, texts, std::move(alongside));
 }
 
 void RunSizes(Call& call) {
     const store::Folder folder = call.Folder();
-    const std::string& file = call.Text("FILE");
-    const std::filesystem::path release = PathOfArgument(file);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(release, ec)) {
-        throw CliError(ExitCode::Missing, file + " is not a file");
-    }
+    const std::filesystem::path release = ReleaseFileArgument(call.Text("FILE"));
     const app::ReleaseSizes sizes = app::SizesOfRelease(release);
-    const std::vector<std::pair<app::Field, std::string>> changes = {
-        {app::Field::appBytes, sizes.bytes},
-        {app::Field::appKB, sizes.kb},
-        {app::Field::appMB, sizes.mb},
-        {app::Field::appFileName, sizes.file},
-    };
+    call.Program();  // a version that is not there is said before the file is read through
+    // Printed before the record is written, so that output that cannot be written changes
+    // nothing.
+    call.context.Print(store::Sha256OfFile(release) + "\n");
+    call.context.FlushOutput();
     {
         const store::FolderLock lock(folder);
         NamedProgram program = call.Program();
         app::FieldTexts texts = app::ShownProgramTexts(program.record);
         RequireSameFile(texts, program.file);
-        for (const auto& [field, text] : changes) texts[field] = text;
+        app::PutReleaseSizes(texts, sizes);
         app::SaveProgram(folder, program.record, texts);
     }
-    std::istringstream note(ForOutput(app::LeftEmptyNote(sizes)));
-    for (std::string line; std::getline(note, line);) {
-        call.context.err << "pregonix-cli: " << line << "\n";
-    }
+    PrintLeftEmptyNote(call.context, sizes);
 }
 
 void RunConvert(Call& call) {

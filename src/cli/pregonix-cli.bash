@@ -11,7 +11,7 @@ _pregonix_cli_words() {
         word=${COMP_WORDS[i]}
         case $word in
             --folder) _pregonix_cli_folder=(--folder "${COMP_WORDS[i + 1]:-}"); ((i++)) ;;
-            --field | --date | --set | --file | --pad-version | -o | --output) ((i++)) ;;
+            --field | --date | --set | --file | --pad-version | -o | --output | --arch | --type | --sha256 | --silent | --scope) ((i++)) ;;
             -*) ;;
             *) _pregonix_cli_args+=("$word") ;;
         esac
@@ -34,13 +34,15 @@ _pregonix_cli() {
     local command=${_pregonix_cli_args[0]:-}
     local position=${#_pregonix_cli_args[@]}
     if [[ $current == -* ]]; then
-        COMPREPLY=($(compgen -W "--help --folder --json --version --raw --all --create --duplicate --field --date --set --dry-run --company --replace-unstorable --file --pad-version --output" -- "$current"))
+        COMPREPLY=($(compgen -W "--help --folder --json --version --raw --all --create --duplicate --field --date --set --dry-run --company --replace-unstorable --file --pad-version --output --arch --type --sha256 --silent --scope" -- "$current"))
         return
     fi
-    if [[ ${COMP_WORDS[COMP_CWORD - 1]} == --folder ]]; then
-        COMPREPLY=($(compgen -d -- "$current"))
-        return
-    fi
+    case ${COMP_WORDS[COMP_CWORD - 1]} in
+        --folder) COMPREPLY=($(compgen -d -- "$current")); return ;;
+        --arch) COMPREPLY=($(compgen -W "x64 x86 arm64 neutral" -- "$current")); return ;;
+        --type) COMPREPLY=($(compgen -W "exe msi msix inno nullsoft wix burn zip portable" -- "$current")); return ;;
+        --scope) COMPREPLY=($(compgen -W "user machine" -- "$current")); return ;;
+    esac
     if ((position == 0)); then
         COMPREPLY=($(compgen -W "$(_pregonix_cli_commands)" -- "$current"))
         return
@@ -49,7 +51,7 @@ _pregonix_cli() {
     # counted from there.
     local offset=0
     case $command in
-        sites | pad)
+        sites | pad | installer)
             if ((position == 1)); then
                 COMPREPLY=($(compgen -W "$(_pregonix_cli_commands "$command")" -- "$current"))
                 return
@@ -82,6 +84,7 @@ _pregonix_cli() {
             case $command in
                 set) COMPREPLY=($(compgen -W "$(_pregonix_cli_keys set)" -- "$current")) ;;
                 sizes) COMPREPLY=($(compgen -f -- "$current")) ;;
+                release) COMPREPLY=($(compgen -W "$(_pregonix_cli_keys release)" -- "$current")) ;;
                 pending | record) ((position == 3)) && COMPREPLY=($(compgen -W "web mail" -- "$current"))
                     ((position == 5)) && COMPREPLY=($(compgen -W "ok failed" -- "$current")) ;;
                 announce) COMPREPLY=($(compgen -W "own new-releases archive" -- "$current")) ;;

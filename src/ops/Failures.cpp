@@ -5,6 +5,7 @@
 #include <ios>
 #include <new>
 
+#include "formats/channel/ReleaseFacts.h"
 #include "formats/pad/PadValues.h"
 #include "ops/Formats.h"
 #include "store/FileError.h"
@@ -38,6 +39,9 @@ Failure Classify() {
         // The operations name the file where they know it; this is the document being written.
         return {FailureKind::Refused, "", Stored(error.what())};
     } catch (const FormatError& error) {
+        return {FailureKind::Refused, "", Stored(error.what())};
+    } catch (const channel::FactsError& error) {
+        // A release fact refused as it was set; a damaged facts file is a ContentError.
         return {FailureKind::Refused, "", Stored(error.what())};
     } catch (const std::filesystem::filesystem_error& error) {
         return {FailureKind::FileFault, PathText(error.path1()), Stored(error.code().message())};

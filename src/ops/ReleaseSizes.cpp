@@ -96,6 +96,20 @@ ReleaseSizes SizesOfRelease(const std::filesystem::path& release) {
     return sizes;
 }
 
+void PutReleaseSizes(FieldTexts& texts, const ReleaseSizes& sizes) {
+    texts[Field::appBytes] = sizes.bytes;
+    texts[Field::appKB] = sizes.kb;
+    texts[Field::appMB] = sizes.mb;
+    texts[Field::appFileName] = sizes.file;
+}
+
+bool HoldsNoSizes(const FieldTexts& texts) {
+    for (const Field field : {Field::appBytes, Field::appKB, Field::appMB}) {
+        if (texts[field].find_first_not_of(' ') != std::string::npos) return false;
+    }
+    return true;
+}
+
 std::string LeftEmptyNote(const ReleaseSizes& sizes) {
     std::string note;
     for (const UnfitFigure& unfit : sizes.leftEmpty) {

@@ -32,6 +32,13 @@ ReleaseSizes SizesOfLength(std::uint64_t length);
 // and store::FileError when the file cannot be read.
 ReleaseSizes SizesOfRelease(const std::filesystem::path& release);
 
+// The figures and the name put into the program fields, as the sizes command, the window's
+// Sizes From Release File and an installer added from its file put them.
+void PutReleaseSizes(FieldTexts& texts, const ReleaseSizes& sizes);
+// Whether bytes, kb and mb are all empty (blanks count as nothing), so that an installer added
+// from its file may fill them.
+bool HoldsNoSizes(const FieldTexts& texts);
+
 // One line (CR LF) for each figure left empty: "kb is left empty: 1024000 is longer than its 6
 // characters". Windows-1252.
 std::string LeftEmptyNote(const ReleaseSizes& sizes);

@@ -384,6 +384,16 @@ std::string ReadOutsideFile(const std::filesystem::path& path, std::uint64_t lim
     return bytes;
 }
 
+void ReadOutsideFileInBlocks(const std::filesystem::path& path, std::size_t block,
+                             const std::function<void(std::string_view)>& take) {
+    const auto [folder, name] = FolderAndName(path);
+    const File file = OpenForReading(PathOf(folder, name), name);
+    std::string buffer(std::max<std::size_t>(block, 1), '\0');
+    while (const std::size_t got = ReadSome(file, name, buffer.data(), buffer.size())) {
+        take(std::string_view(buffer.data(), got));
+    }
+}
+
 void ReplaceOutsideFile(const std::filesystem::path& path, std::string_view bytes) {
     const auto [folder, name] = FolderAndName(path);
     ReplaceFile(folder, name, bytes);

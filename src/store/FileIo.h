@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,10 @@ void AppendToFile(const Folder& folder, std::string_view name, std::string_view 
 std::uint64_t OutsideFileLength(const std::filesystem::path& path);
 // The whole file, refused when it is longer than `limit`.
 std::string ReadOutsideFile(const std::filesystem::path& path, std::uint64_t limit);
+// The whole file from start to end, however large, handed to `take` in pieces of at most
+// `block` bytes as they are read; nothing of it is kept.
+void ReadOutsideFileInBlocks(const std::filesystem::path& path, std::size_t block,
+                             const std::function<void(std::string_view)>& take);
 // Atomic replace, as ReplaceFile.
 void ReplaceOutsideFile(const std::filesystem::path& path, std::string_view bytes);
 

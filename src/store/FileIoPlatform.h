@@ -43,6 +43,8 @@ File OpenForReading(const std::filesystem::path& path, std::string_view name);
 std::uint64_t LengthOf(const File& file, std::string_view name);
 void SeekTo(const File& file, std::string_view name, std::uint64_t offset);
 std::string ReadUpTo(const File& file, std::string_view name, std::size_t count);
+// One read of up to `count` bytes into `into`: how many came, 0 at the end of the file.
+std::size_t ReadSome(const File& file, std::string_view name, char* into, std::size_t count);
 
 // Whether the name is itself a link (followed or not).
 bool IsLink(const std::filesystem::path& path);

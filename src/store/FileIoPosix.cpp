@@ -97,6 +97,14 @@ std::string ReadUpTo(const File& fd, std::string_view name, std::size_t count) {
     return out;
 }
 
+std::size_t ReadSome(const File& fd, std::string_view name, char* into, std::size_t count) {
+    while (true) {
+        const ssize_t n = ::read(fd.get(), into, count);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) Fail(name, errno);
+    }
+}
+
 bool IsLink(const std::filesystem::path& path) {
     struct stat link {};
     return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);

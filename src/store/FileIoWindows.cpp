@@ -193,6 +193,13 @@ std::string ReadUpTo(const File& file, std::string_view name, std::size_t count)
     return out;
 }
 
+std::size_t ReadSome(const File& file, std::string_view name, char* into, std::size_t count) {
+    const auto want = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    DWORD got = 0;
+    if (!::ReadFile(file.get(), into, want, &got, nullptr)) FailWindows(name, ::GetLastError());
+    return got;
+}
+
 bool IsLink(const std::filesystem::path& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);

@@ -82,6 +82,8 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
     bool AskWithFindings(const std::string& title, const std::string& intro,
                          const std::vector<app::FindingRow>& rows,
                          const std::string& acceptCaption) override;
+    void EditReleaseFacts(const std::string& title, const channel::ReleaseFacts& facts,
+                          const app::ReleaseFactsActions& actions) override;
     void FocusField(app::Field field) override;
 
     store::Date Today() const override;

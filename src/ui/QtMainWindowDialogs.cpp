@@ -12,6 +12,7 @@
 #include "ui/FindingsDialog.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtMainWindow.h"
+#include "ui/ReleaseFactsDialog.h"
 #include "ui/TextBridge.h"
 
 namespace pregonix::ui {
@@ -115,6 +116,12 @@ bool QtMainWindow::AskWithFindings(const std::string& title, const std::string& 
     FindingsDialog dialog(ToQString(title), NormalizeLineBreaks(ToQString(intro)), rows,
                           ToQString(acceptCaption), this);
     return RunFindings(dialog) == QDialog::Accepted;
+}
+
+void QtMainWindow::EditReleaseFacts(const std::string& title, const channel::ReleaseFacts& facts,
+                                    const app::ReleaseFactsActions& actions) {
+    ReleaseFactsDialog dialog(ToQString(title), facts, actions, this);
+    dialog.exec();
 }
 
 int QtMainWindow::RunFindings(QDialog& dialog) {

@@ -64,6 +64,9 @@ constexpr std::array<MenuEntry, kMenuCount> kMenus = {{
     {Menu::mu_checkPAD, "mu_checkPAD", "Check PAD File", 'C', kItem, &C::CheckPadFile},
     {Menu::mu_releaseSizes, "mu_releaseSizes", "Sizes From Release File...", 'z', kItem,
      &C::TakeReleaseSizes},
+    {Menu::space3, "space3", "", 0, kSeparator},
+    {Menu::mu_releaseFacts, "mu_releaseFacts", "Release Facts...", 'F', kItem,
+     &C::EditReleaseFacts},
 
     {Menu::mu_selectsite, "mu_selectsite", "Select Site", 'S', kTitle, nullptr,
      AllBut(PaneMode::SubmissionList), true},

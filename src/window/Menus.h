@@ -24,6 +24,8 @@ enum class Menu {
     mu_exportPAD,
     mu_checkPAD,
     mu_releaseSizes,
+    space3,
+    mu_releaseFacts,
     mu_selectsite,
     mu_listwebs,
     mu_listemails,

@@ -79,6 +79,8 @@ class WindowController {
     void ExportPadFile();
     void CheckPadFile();
     void TakeReleaseSizes();
+    // The loaded version's release facts and installers, in their dialog.
+    void EditReleaseFacts();
 
     // A double-click on a field: puts its text on the clipboard and minimises the window, for
     // the fields that copy.

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formats/channel/ReleaseFacts.h"
 #include "ops/Fields.h"
 #include "ops/Rect.h"
 #include "store/Date.h"
@@ -32,6 +34,15 @@ enum class FileDialog { Open, Save };
 struct FindingRow {
     std::string field, problem, value;
     bool operator==(const FindingRow&) const = default;
+};
+
+// What the release facts dialog asks of the controller while it is open.
+struct ReleaseFactsActions {
+    // An installer from a release file the user chooses, its SHA-256 computed; nothing when
+    // the user cancels or the file cannot be read (which the controller has said).
+    std::function<std::optional<channel::Installer>()> installerFromFile;
+    // Saves the facts as the dialog holds them; false (the reason said) keeps it open.
+    std::function<bool(const channel::ReleaseFacts&)> save;
 };
 
 struct Message {
@@ -92,6 +103,10 @@ class WindowOps {
     virtual bool AskWithFindings(const std::string& title, const std::string& intro,
                                  const std::vector<FindingRow>& rows,
                                  const std::string& acceptCaption) = 0;
+    // The modal dialog of a version's release facts (texts in UTF-8) and installers, edited
+    // until the user saves them through `actions.save` or cancels.
+    virtual void EditReleaseFacts(const std::string& title, const channel::ReleaseFacts& facts,
+                                  const ReleaseFactsActions& actions) = 0;
     // Puts the keyboard focus in the field.
     virtual void FocusField(Field field) = 0;
 

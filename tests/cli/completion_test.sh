@@ -28,7 +28,7 @@ offers() {
     fi
 }
 
-offers "programs show set retire reactivate new-version sizes convert sites pending record past history announce notes company pad" pregonix-cli ""
+offers "programs show set retire reactivate new-version sizes convert sites pending record past history announce notes company pad release installer" pregonix-cli ""
 offers "programs pending past pad" pregonix-cli p
 offers "sites" pregonix-cli sit
 offers "list add edit remove" pregonix-cli sites ""
@@ -43,4 +43,9 @@ offers "1.2" pregonix-cli --folder "$folder" show Widget ""
 offers "web mail" pregonix-cli --folder "$folder" pending Widget 1.2 ""
 offers "ok failed" pregonix-cli record Widget 1.2 web http://a.example/ ""
 offers "new-releases" pregonix-cli announce Widget 1.2 n
+offers "add list remove" pregonix-cli installer ""
+offers "1.2" pregonix-cli --folder "$folder" installer add Widget ""
+offers "license= license-url=" pregonix-cli release Widget 1.2 lic
+offers "x64 x86" pregonix-cli installer add Widget 1.2 https://a.example/w.exe --arch x
+offers "user" pregonix-cli installer add Widget 1.2 https://a.example/w.exe --scope u
 echo "completion: all offers as expected"

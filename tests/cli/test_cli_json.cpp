@@ -87,6 +87,11 @@ const JsonUse kJsonUses[] = {
     {"PadExport", {"pad", "export", "Widget", "1.2"}, false},
     {"PadCheck", {"pad", "check", "Widget", "1.2"}, true},
     {"PadCheckFile", {"pad", "check", "--file", "PADFILE"}, true},
+    {"ReleaseShown", {"release", "Widget", "1.2"}, true},
+    {"ReleaseChanged", {"release", "Widget", "1.2", "license=MIT"}, false},
+    {"InstallerAdd", {"installer", "add", "Widget", "1.2", "https://a.example/w.zip"}, false},
+    {"InstallerList", {"installer", "list", "Widget", "1.2"}, true},
+    {"InstallerRemove", {"installer", "remove", "Widget", "1.2", "https://a.example/w.zip"}, false},
 };
 
 class JsonUses : public ::testing::TestWithParam<JsonUse> {
@@ -132,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, JsonUses, ::testing::ValuesIn(kJsonUses),
 TEST(CliJson, EveryCommandIsTriedWithJson) {
     std::set<std::string> tried;
     for (const JsonUse& use : kJsonUses) {
-        const bool two = use.arguments[0] == "sites" || use.arguments[0] == "pad";
+        const bool two = use.arguments[0] == "sites" || use.arguments[0] == "pad" ||
+                         use.arguments[0] == "installer";
         tried.insert(two ? use.arguments[0] + " " + use.arguments[1] : use.arguments[0]);
     }
     for (const std::string& command : cli::CommandNames()) {

@@ -83,6 +83,13 @@ struct Command {
     std::string input = "";
 };
 
+// Release facts of Widget 1.2 with an installer and a member this program does not know.
+void WriteReleaseFacts(World& w) {
+    w.folder.Write("Widget_1.2.release.json",
+                   "{\n  \"license\": \"MIT\",\n  \"x-kept\": 1,\n  \"release-notes\": \"1.2\",\n"
+                   "  \"installers\": [{\"url\": \"https://a.example/w12.exe\"}]\n}\n");
+}
+
 std::vector<Command> Commands() {
     const auto none = [](World&) {};
     const auto words = [](std::vector<std::string> list) {
@@ -132,6 +139,27 @@ std::vector<Command> Commands() {
              return std::vector<std::string>{"pad",    "import", w.Outside("pad.xml"),
                                              "Widget", "1.2",    "--company"};
          }},
+        {"release (no facts yet)", none,
+         words({"release", "Widget", "1.2", "license=MIT", "app-id=io.github.example.Widget"})},
+        {"release (over its facts)", WriteReleaseFacts,
+         words({"release", "Widget", "1.2", "license=Apache-2.0"})},
+        {"installer add", WriteReleaseFacts,
+         words({"installer", "add", "Widget", "1.2", "https://a.example/w12.zip", "--sha256",
+                std::string(64, 'a')})},
+        {"installer add --file (filling the sizes)", WriteReleaseFacts,
+         [](const World& w) {
+             return std::vector<std::string>{"installer",
+                                             "add",
+                                             "Widget",
+                                             "1.2",
+                                             "https://a.example/w13.zip",
+                                             "--file",
+                                             w.Outside("widget13.zip")};
+         }},
+        {"installer remove", WriteReleaseFacts,
+         words({"installer", "remove", "Widget", "1.2", "https://a.example/w12.exe"})},
+        {"new-version (with the kept document and the release facts)", WriteReleaseFacts,
+         words({"new-version", "Widget", "1.2", "1.3"})},
         {"pad export -o", none,
          [](const World& w) {
              return std::vector<std::string>{"pad", "export", "Widget",

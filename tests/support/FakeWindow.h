@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -59,6 +60,10 @@ class FakeWindow : public app::WindowOps {
     };
     std::vector<FindingsQuestion> findingsAsked;
     std::optional<app::Field> focused;
+    // The release facts dialogs opened: their titles and the facts each showed. `releaseFacts`
+    // plays the user in the dialog (nothing: it is cancelled at once).
+    std::vector<std::pair<std::string, channel::ReleaseFacts>> releaseFactsShown;
+    std::function<void(const app::ReleaseFactsActions&)> releaseFacts;
 
     // --- helpers for tests
     std::string& field(app::Field f) { return fields[f]; }
@@ -103,6 +108,11 @@ class FakeWindow : public app::WindowOps {
     bool AskWithFindings(const std::string& title, const std::string& intro,
                          const std::vector<app::FindingRow>& rows,
                          const std::string& acceptCaption) override;
+    void EditReleaseFacts(const std::string& title, const channel::ReleaseFacts& facts,
+                          const app::ReleaseFactsActions& actions) override {
+        releaseFactsShown.emplace_back(title, facts);
+        if (releaseFacts) releaseFacts(actions);
+    }
     void FocusField(app::Field field) override { focused = field; }
     store::Date Today() const override { return today; }
     // The short date of a US user.
