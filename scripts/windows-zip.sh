@@ -27,7 +27,8 @@ sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 imports="$(x86_64-w64-mingw32-objdump -p "$stage/pregonix-cli.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)"
 for dll in $imports; do
     case "$dll" in
-        kernel32.dll | msvcrt.dll | shell32.dll | user32.dll | advapi32.dll | api-ms-win-*) ;;
+        # bcrypt.dll: the system's SHA-256 (CNG), in every Windows since Vista.
+        kernel32.dll | msvcrt.dll | shell32.dll | user32.dll | advapi32.dll | bcrypt.dll | api-ms-win-*) ;;
         *) echo "windows-zip: pregonix-cli.exe needs $dll, which Windows does not have" >&2; exit 1 ;;
     esac
 done
