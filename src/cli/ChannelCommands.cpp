@@ -96,10 +96,11 @@ std::string FactsReport(const channel::ReleaseFacts& before, const channel::Rele
 
 void RunChannelExport(Call& call) {
     const Context& context = call.context;
-    const app::Channel& channel = ChannelArgument(call.Text("CHANNEL"));
     if (call.Text("--output").empty()) throw CliError(ExitCode::Usage, "give the folder: -o DIR");
     const store::Folder folder = call.Folder();
     const NamedProgram program = call.Program();
+    // The parser took only a channel's name.
+    const app::Channel& channel = ChannelArgument(call.Text("CHANNEL"));
     const std::filesystem::path dir = PathOfArgument(call.Text("--output"));
     const app::ChannelsWritten written =
         app::ExportChannel(folder, program.file, channel, dir, call.Flag("--force"), Today());
