@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "NorthwindFolder.h"
 #include "TempFolder.h"
 #include "ops/ChannelOperations.h"
 #include "ops/CompanyOperations.h"
@@ -121,6 +122,30 @@ TEST(ReleaseRecord, TakesTheVersionTheCompanyTheFactsAndEveryReleaseOfTheProgram
     } catch (const store::ContentError& error) {
         EXPECT_EQ(error.file(), "Widget_1.2.release.json");
     }
+}
+
+// The worked example through the files of a data folder comes back as the example: the channels
+// make the same files from an author's folder as from the record they are tested on.
+TEST(ReleaseRecord, TheWorkedExampleComesBackWholeFromItsFolder) {
+    const TempFolder folder;
+    const std::string file = WriteNorthwindWidget(folder.path());
+    channel::ReleaseRecord record = app::ReleaseRecordOf(folder.path(), file, {2026, 12, 25});
+    EXPECT_NE(record.padFile.find("<Program_Version>1.3</Program_Version>"), std::string::npos);
+    record.padFile.clear();
+    const channel::ReleaseRecord example = channel::testing::NorthwindWidget();
+    EXPECT_EQ(record.desc2000, example.desc2000);
+    EXPECT_EQ(record.facts, example.facts);
+    EXPECT_EQ(record.releases.size(), 1u);
+    const auto tie = [](const channel::ReleaseRecord& r) {
+        return std::tie(r.name, r.version, r.file, r.release, r.replaces, r.bytes, r.kb, r.mb,
+                        r.type, r.cost, r.platform, r.category, r.keywords, r.requirements,
+                        r.primaryUrl, r.secondaryUrl, r.infoUrl, r.screenshotUrl, r.padHtmlUrl,
+                        r.padXmlUrl, r.desc45, r.desc80, r.desc250, r.desc450, r.today);
+    };
+    EXPECT_TRUE(tie(record) == tie(example));
+    EXPECT_EQ(record.company.name, example.company.name);
+    EXPECT_EQ(record.company.email, example.company.email);
+    EXPECT_EQ(record.company.fax, "");
 }
 
 channel::ReleaseRecord Record(std::string desc250) {
