@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "NorthwindFolder.h"
 #include "TempFolder.h"
 #include "UiTestSupport.h"
+#include "ops/Channels.h"
 #include "ui/QtMainWindow.h"
 
 namespace pregonix {
@@ -88,6 +92,32 @@ TEST_F(ChannelsDialog, ExportLeavesWithTheTickedChannels) {
             << "nothing to export";
     });
     EXPECT_TRUE(window.ShowChannels("Release Channels", Rows()).empty());
+}
+
+// The menu item on the real window: the saved version's channels, one line each.
+TEST_F(ChannelsDialog, TheProgramsMenuOpensItForTheLoadedVersion) {
+    // The window lists the folder's files as it starts.
+    const testing::TempFolder data;
+    const std::string file = testing::WriteNorthwindWidget(data.path());
+    ui::QtMainWindow window{data.path()};
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    uitest::ChooseMenu(window, "mu_retrievePI");
+    auto* files = window.findChild<QListView*>("File1");
+    int row = -1;
+    for (int r = 0; r < files->model()->rowCount(); ++r) {
+        if (files->model()->index(r, 0).data().toString().toStdString() == file) row = r;
+    }
+    ASSERT_GE(row, 0) << file;
+    uitest::DoubleClickRow(files, row);
+    int listed = -1;
+    WhenOpen([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "ChannelsDialog");
+        listed = dialog.findChild<QListWidget*>("Channels")->count();
+    });
+    uitest::ChooseMenu(window, "mu_releaseChannels");
+    ASSERT_TRUE(uitest::WaitUntil([&] { return listed >= 0; }));
+    EXPECT_EQ(static_cast<std::size_t>(listed), app::Channels().size());
 }
 
 }  // namespace
