@@ -277,13 +277,14 @@ ChannelsWritten ExportChannel(const store::Folder& folder, std::string_view prog
     return WriteChannels(ReleaseRecordOf(folder, programFile, today), one, dir, replace, false);
 }
 
-channel::ChannelFiles ReadChannelPaths(const std::vector<std::filesystem::path>& paths) {
-    channel::ChannelFiles files;
+std::vector<NamedFiles> ReadChannelPaths(const std::vector<std::filesystem::path>& paths) {
+    std::vector<NamedFiles> named;
     for (const std::filesystem::path& path : paths) {
         std::error_code ec;
         if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) {
-            files.push_back({Utf8Path(path.filename()),
-                             store::ReadOutsideFile(path, channel::kMaxChannelFileBytes)});
+            named.push_back({false,
+                             {{Utf8Path(path.filename()),
+                               store::ReadOutsideFile(path, channel::kMaxChannelFileBytes)}}});
             continue;
         }
         std::vector<std::filesystem::path> below;
@@ -300,30 +301,50 @@ channel::ChannelFiles ReadChannelPaths(const std::vector<std::filesystem::path>&
         }
         // The system lists a folder in no fixed order.
         std::sort(below.begin(), below.end());
+        NamedFiles files{true, {}};
         for (const std::filesystem::path& file : below) {
-            files.push_back({Utf8Path(file.lexically_relative(path)),
-                             store::ReadOutsideFile(file, channel::kMaxChannelFileBytes)});
+            files.files.push_back({Utf8Path(file.lexically_relative(path)),
+                                   store::ReadOutsideFile(file, channel::kMaxChannelFileBytes)});
         }
+        named.push_back(std::move(files));
     }
-    return files;
+    return named;
 }
 
-std::vector<RecognisedFiles> RecogniseChannelFiles(const channel::ChannelFiles& files,
+std::vector<RecognisedFiles> RecogniseChannelFiles(const std::vector<NamedFiles>& named,
                                                    std::span<const Channel> channels) {
     std::vector<RecognisedFiles> groups;
-    for (const channel::ChannelFile& file : files) {
-        const auto row = std::find_if(channels.begin(), channels.end(), [&](const Channel& c) {
-            return c.recognises(file.path, file.bytes);
-        });
-        if (row == channels.end()) {
-            throw FormatError(file.path +
-                              ": is not a file of any channel (winget, chocolatey, scoop, "
-                              "appstream, web)");
-        }
+    const auto groupOf = [&](const Channel* row) -> RecognisedFiles& {
         auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const RecognisedFiles& g) { return g.channel == &*row; });
-        if (group == groups.end()) group = groups.insert(groups.end(), {&*row, {}});
-        group->files.push_back(file);
+                                  [&](const RecognisedFiles& g) { return g.channel == row; });
+        if (group == groups.end()) group = groups.insert(groups.end(), {row, {}});
+        return *group;
+    };
+    const auto refuse = [](const channel::ChannelFile& file) {
+        throw FormatError(file.path +
+                          ": is not a file of any channel (winget, chocolatey, scoop, "
+                          "appstream, web)");
+    };
+    for (const NamedFiles& path : named) {
+        std::vector<const Channel*> found;
+        std::vector<const channel::ChannelFile*> unknown;
+        for (const channel::ChannelFile& file : path.files) {
+            const auto row = std::find_if(channels.begin(), channels.end(), [&](const Channel& c) {
+                return c.recognises(file.path, file.bytes);
+            });
+            if (row == channels.end()) {
+                if (!path.folder) refuse(file);
+                unknown.push_back(&file);
+                continue;
+            }
+            groupOf(&*row).files.push_back(file);
+            if (std::find(found.begin(), found.end(), &*row) == found.end()) {
+                found.push_back(&*row);
+            }
+        }
+        if (!unknown.empty() && found.size() != 1) refuse(*unknown.front());
+        for (const channel::ChannelFile* file : unknown)
+            groupOf(found.front()).files.push_back(*file);
     }
     std::stable_sort(
         groups.begin(), groups.end(),

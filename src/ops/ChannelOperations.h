@@ -61,19 +61,26 @@ ChannelsWritten ExportChannel(const store::Folder& folder, std::string_view prog
                               const Channel& channel, const std::filesystem::path& dir,
                               bool replace, store::Date today);
 
-// Channel files the user names: a file, or every regular file below a folder (a winget
-// manifest folder), each at most channel::kMaxChannelFileBytes. A file is named by its file
-// name, a file below a folder by its path from that folder. Throws store::FileError.
-channel::ChannelFiles ReadChannelPaths(const std::vector<std::filesystem::path>& paths);
+// The files of one path the user names: a file, named by its file name, or every regular file
+// below a folder (a channel's folder, a winget manifest folder), each named by its path from
+// that folder.
+struct NamedFiles {
+    bool folder = false;
+    channel::ChannelFiles files;
+};
+// Each at most channel::kMaxChannelFileBytes. Throws store::FileError.
+std::vector<NamedFiles> ReadChannelPaths(const std::vector<std::filesystem::path>& paths);
 
 // Files of one channel, as the channel recognised them.
 struct RecognisedFiles {
     const Channel* channel;
     channel::ChannelFiles files;
 };
-// The files grouped by the first channel that recognises each, in the channels' order. Throws
-// FormatError naming a file no channel recognises.
-std::vector<RecognisedFiles> RecogniseChannelFiles(const channel::ChannelFiles& files,
+// The files grouped by the first channel that recognises each, in the channels' order. A file
+// of a folder that no channel recognises goes with the folder's channel (the PAD file beside a
+// product page). Throws FormatError naming a file no channel recognises, given alone or in a
+// folder of no channel or of several.
+std::vector<RecognisedFiles> RecogniseChannelFiles(const std::vector<NamedFiles>& named,
                                                    std::span<const Channel> channels);
 // What each channel's checks find on its files as they stand.
 std::vector<ChannelFindings> CheckChannelFiles(const std::vector<RecognisedFiles>& recognised);

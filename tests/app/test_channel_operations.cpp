@@ -215,30 +215,42 @@ TEST(ChannelFiles, AFolderIsReadWholeAndEveryFileIsRecognisedOrRefused) {
         std::ofstream(folder.path() / "m" / "1.3" / "b.yaml") << "name:Widget";
         std::ofstream(folder.path() / "m" / "a.yaml") << "version:1.3";
         std::ofstream(folder.path() / "page.html") << "<html>";
+        std::ofstream(folder.path() / "m" / "notes.txt") << "read me";
     }
 #ifndef _WIN32
     fs::create_symlink("/etc/passwd", folder.path() / "m" / "linked.yaml");
 #endif
-    const channel::ChannelFiles files =
+    const std::vector<app::NamedFiles> named =
         app::ReadChannelPaths({folder.path() / "m", folder.path() / "page.html"});
+    ASSERT_EQ(named.size(), 2u);
+    const channel::ChannelFiles& files = named[0].files;
     ASSERT_EQ(files.size(), 3u) << "a link below the folder is not followed";
     EXPECT_EQ(files[0].path, "1.3/b.yaml");
     EXPECT_EQ(files[1].path, "a.yaml");
-    EXPECT_EQ(files[2].path, "page.html");
+    EXPECT_EQ(files[2].path, "notes.txt");
+    EXPECT_EQ(named[1].files.front().path, "page.html");
 
-    const auto groups = app::RecogniseChannelFiles(files, kChannels);
+    // The folder's notes go with its channel; the page is the other channel's.
+    const auto groups = app::RecogniseChannelFiles(named, kChannels);
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].channel, &kChannels[0]);
-    EXPECT_EQ(groups[0].files.size(), 2u);
+    EXPECT_EQ(groups[0].files.size(), 3u);
+    EXPECT_EQ(groups[0].files.back().path, "notes.txt");
     const auto checked = app::CheckChannelFiles(groups);
-    EXPECT_EQ(checked[0].findings.front().text, "2 files");
+    EXPECT_EQ(checked[0].findings.front().text, "3 files");
     EXPECT_EQ(checked[1].channel, "other");
 
-    try {
-        app::RecogniseChannelFiles({{"notes.txt", "hello"}}, kChannels);
-        ADD_FAILURE() << "an unknown file was taken";
-    } catch (const app::FormatError& error) {
-        EXPECT_NE(std::string(error.what()).find("notes.txt"), std::string::npos);
+    // Alone, or in a folder of two channels, a file no channel recognises is refused.
+    for (const std::vector<app::NamedFiles>& refused :
+         {std::vector<app::NamedFiles>{{false, {{"notes.txt", "hello"}}}},
+          std::vector<app::NamedFiles>{
+              {true, {{"a.yaml", "x"}, {"index.html", "<html>"}, {"notes.txt", "hello"}}}}}) {
+        try {
+            app::RecogniseChannelFiles(refused, kChannels);
+            ADD_FAILURE() << "an unknown file was taken";
+        } catch (const app::FormatError& error) {
+            EXPECT_NE(std::string(error.what()).find("notes.txt"), std::string::npos);
+        }
     }
     {
         std::ofstream big(folder.path() / "big.yaml", std::ios::binary);
@@ -251,7 +263,7 @@ TEST(ChannelFiles, AFolderIsReadWholeAndEveryFileIsRecognisedOrRefused) {
 app::ChannelImport Import(std::vector<std::string> lines) {
     channel::ChannelFiles files;
     for (std::string& line : lines) files.push_back({"f.yaml", std::move(line)});
-    return app::ReadChannelImport(app::RecogniseChannelFiles(files, kChannels));
+    return app::ReadChannelImport(app::RecogniseChannelFiles({{false, files}}, kChannels));
 }
 
 bool Has(const app::ChannelImport& read, ImportProblemKind kind, Field field) {
@@ -295,9 +307,9 @@ TEST(ChannelImport, AFileNoReaderTakesIsRefusedWithItsReason) {
     } catch (const app::FormatError& error) {
         EXPECT_STREQ(error.what(), "f.yaml: malformed");
     }
-    EXPECT_THROW(
-        app::ReadChannelImport(app::RecogniseChannelFiles({{"index.html", "<html>"}}, kChannels)),
-        app::FormatError)
+    EXPECT_THROW(app::ReadChannelImport(
+                     app::RecogniseChannelFiles({{false, {{"index.html", "<html>"}}}}, kChannels)),
+                 app::FormatError)
         << "a channel that is only written";
 }
 
