@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -60,7 +61,7 @@ ChannelsDialog::ChannelsDialog(const QString& title, const std::vector<app::Chan
     findings_->setTextElideMode(Qt::ElideNone);
     findings_->verticalHeader()->hide();
     findings_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    findings_->horizontalHeader()->setSectionResizeMode(kRule, QHeaderView::ResizeToContents);
+    findings_->horizontalHeader()->setSectionResizeMode(kRule, QHeaderView::Interactive);
     findings_->horizontalHeader()->setSectionResizeMode(kFile, QHeaderView::Interactive);
     findings_->horizontalHeader()->setSectionResizeMode(kFinding, QHeaderView::Stretch);
 
@@ -86,8 +87,12 @@ ChannelsDialog::ChannelsDialog(const QString& title, const std::vector<app::Chan
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(channels_);
     split->addWidget(findings_);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 3);
+    // Each channel's line whole, without a scroll bar; the findings take the rest.
+    channels_->setMinimumWidth(channels_->sizeHintForColumn(0) + 2 * channels_->frameWidth() +
+                               channels_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({channels_->minimumWidth(), 4 * channels_->minimumWidth()});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(split, 1);
@@ -95,7 +100,7 @@ ChannelsDialog::ChannelsDialog(const QString& title, const std::vector<app::Chan
 
     if (!rows_.empty()) channels_->setCurrentRow(0);
     UpdateExport();
-    resize(820, 380);
+    resize(960, 400);
 }
 
 void ChannelsDialog::ShowFindingsOf(int row) {
@@ -112,6 +117,13 @@ void ChannelsDialog::ShowFindingsOf(int row) {
         cell(kRule, found[f].field);
         cell(kFile, found[f].value);
         cell(kFinding, found[f].problem);
+    }
+    // The rule and the file as wide as they need up to a few words each (shown whole as the
+    // cell's tip); the finding takes the rest and wraps.
+    const int most = findings_->fontMetrics().averageCharWidth() * 32;
+    for (const int column : {kRule, kFile}) {
+        findings_->resizeColumnToContents(column);
+        if (findings_->columnWidth(column) > most) findings_->setColumnWidth(column, most);
     }
     findings_->resizeRowsToContents();
 }
