@@ -32,12 +32,19 @@ const app::Channel& ChannelArgument(const std::string& name) {
     return *channel;
 }
 
+// What a check says: its errors and warnings. A channel's notes (info) are for a verbose output,
+// which the command line does not have.
+bool Shown(const channel::Finding& finding) {
+    return finding.level != channel::Level::Info;
+}
+
 void PrintFindings(const Context& context, std::ostream& to,
                    const std::vector<app::ChannelFindings>& checked) {
     if (context.json) {
         Json list = Json::array();
         for (const app::ChannelFindings& one : checked) {
             for (const channel::Finding& f : one.findings) {
+                if (!Shown(f)) continue;
                 list.push_back({{"channel", one.channel},
                                 {"level", channel::LevelName(f.level)},
                                 {"rule", f.rule},
@@ -50,6 +57,7 @@ void PrintFindings(const Context& context, std::ostream& to,
     }
     for (const app::ChannelFindings& one : checked) {
         for (const channel::Finding& finding : one.findings) {
+            if (!Shown(finding)) continue;
             to << Printable(app::ChannelFindingLine(one.channel, finding)) << "\n";
         }
     }
@@ -180,7 +188,8 @@ void RunChannelImport(Call& call) {
     }
     for (const app::ChannelFindings& one : read.findings) {
         for (const channel::Finding& finding : one.findings) {
-            report += Printable(app::ChannelFindingLine(one.channel, finding)) + "\n";
+            if (Shown(finding))
+                report += Printable(app::ChannelFindingLine(one.channel, finding)) + "\n";
         }
     }
     context.Print(report);

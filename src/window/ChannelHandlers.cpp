@@ -29,6 +29,8 @@ ChannelRow RowOf(const ChannelFindings& checked) {
     std::size_t errors = 0;
     std::size_t warnings = 0;
     for (const channel::Finding& finding : checked.findings) {
+        // A channel's notes are no finding of the author's: they are for a verbose output.
+        if (finding.level == channel::Level::Info) continue;
         const bool error = finding.level == channel::Level::Error;
         errors += error ? 1 : 0;
         warnings += finding.level == channel::Level::Warning ? 1 : 0;
