@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "AppTest.h"
+#include "NorthwindFolder.h"
 #include "ops/Channels.h"
 
 namespace pregonix::testing {
@@ -41,6 +43,36 @@ TEST_F(ReleaseChannels, ListsEveryChannelAndWritesTheChosenOnesEachInItsFolder) 
         EXPECT_EQ(rows[i].result.starts_with("passes"), rows[i].exportable) << rows[i].result;
     }
     EXPECT_EQ(FailuresSince(before), 0u);
+}
+
+// The worked example passes every channel; a second export asks before it replaces a file.
+TEST_F(ReleaseChannels, TheExampleGoesToEveryChannelAndAFileThereIsReplacedOnlyWhenTheAuthorSays) {
+    const std::string file = WriteNorthwindWidget(folder.path());
+    Load(file);
+    const TempFolder out;
+    for (std::size_t i = 0; i < app::Channels().size(); ++i) window.channelsChosen.push_back(i);
+    window.chosenFiles = {out.path(), out.path(), out.path()};
+    app.ShowReleaseChannels();
+    for (const app::ChannelRow& row : window.channelsShown.back()) {
+        EXPECT_TRUE(row.exportable) << row.name << ": " << row.result;
+        EXPECT_TRUE(fs::is_directory(out.path() / row.name)) << row.name;
+    }
+    EXPECT_NE(window.lastMessage().text.find("winget, chocolatey, scoop, appstream, web"),
+              std::string::npos)
+        << window.lastMessage().text;
+    const fs::path page = out.path() / "web" / "index.html";
+    { std::ofstream(page, std::ios::binary) << "the author's own"; }
+
+    window.answers = {app::Answer::No};
+    app.ShowReleaseChannels();
+    EXPECT_EQ(window.lastMessage().buttons, app::Buttons::YesNo);
+    EXPECT_NE(window.lastMessage().text.find("web/index.html"), std::string::npos);
+    EXPECT_EQ(fs::file_size(page), std::string("the author's own").size());
+
+    window.answers = {app::Answer::Yes};
+    app.ShowReleaseChannels();
+    EXPECT_GT(fs::file_size(page), 1000u);
+    EXPECT_EQ(FailuresSince(), 0u);
 }
 
 }  // namespace
