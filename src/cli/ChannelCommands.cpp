@@ -78,7 +78,10 @@ std::vector<app::RecognisedFiles> RecognisedArguments(const std::vector<std::str
             throw CliError(ExitCode::Missing, word + " does not exist");
         }
     }
-    return app::RecogniseChannelFiles(app::ReadChannelPaths(PathArguments(words)), app::Channels());
+    std::vector<app::RecognisedFiles> recognised =
+        app::RecogniseChannelFiles(app::ReadChannelPaths(PathArguments(words)), app::Channels());
+    if (recognised.empty()) throw CliError(ExitCode::Refused, words.front() + " holds no file");
+    return recognised;
 }
 
 // "release KEY: value" for each fact the import changes, and one line for each installer when

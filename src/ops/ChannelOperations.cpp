@@ -5,6 +5,8 @@
 #include <optional>
 #include <system_error>
 
+#include "formats/pad/PadReader.h"
+#include "formats/pad/PadValues.h"
 #include "ops/CompanyOperations.h"
 #include "ops/PadOperations.h"
 #include "ops/ProgramOperations.h"
@@ -90,6 +92,15 @@ std::string StoredPath(const std::string& utf8) {
 std::string Utf8Path(const std::filesystem::path& path) {
     const std::u8string utf8 = path.generic_u8string();
     return std::string(utf8.begin(), utf8.end());
+}
+
+bool IsPadFile(std::string_view bytes) {
+    try {
+        pad::ReadPad(bytes);
+        return true;
+    } catch (const pad::PadError&) {
+        return false;
+    }
 }
 
 // Files below a folder that an import reads at most: a manifest folder holds a few.
@@ -342,9 +353,14 @@ std::vector<RecognisedFiles> RecogniseChannelFiles(const std::vector<NamedFiles>
                 found.push_back(&*row);
             }
         }
-        if (!unknown.empty() && found.size() != 1) refuse(*unknown.front());
-        for (const channel::ChannelFile* file : unknown)
-            groupOf(found.front()).files.push_back(*file);
+        if (found.empty() && !unknown.empty()) refuse(*unknown.front());
+        // A folder holds other files too (a README beside the manifests): only a PAD file goes
+        // with the folder's one channel, as the product page's layout has it.
+        for (const channel::ChannelFile* file : unknown) {
+            if (found.size() == 1 && IsPadFile(file->bytes)) {
+                groupOf(found.front()).files.push_back(*file);
+            }
+        }
     }
     std::stable_sort(
         groups.begin(), groups.end(),

@@ -216,6 +216,9 @@ TEST(ChannelFiles, AFolderIsReadWholeAndEveryFileIsRecognisedOrRefused) {
         std::ofstream(folder.path() / "m" / "a.yaml") << "version:1.3";
         std::ofstream(folder.path() / "page.html") << "<html>";
         std::ofstream(folder.path() / "m" / "notes.txt") << "read me";
+        std::ofstream(folder.path() / "m" / "1.3" / "widget.xml")
+            << "<?xml version=\"1.0\"?><XML_DIZ_INFO><Program_Info><Program_Name>Widget"
+               "</Program_Name></Program_Info></XML_DIZ_INFO>";
     }
 #ifndef _WIN32
     fs::create_symlink("/etc/passwd", folder.path() / "m" / "linked.yaml");
@@ -224,27 +227,28 @@ TEST(ChannelFiles, AFolderIsReadWholeAndEveryFileIsRecognisedOrRefused) {
         app::ReadChannelPaths({folder.path() / "m", folder.path() / "page.html"});
     ASSERT_EQ(named.size(), 2u);
     const channel::ChannelFiles& files = named[0].files;
-    ASSERT_EQ(files.size(), 3u) << "a link below the folder is not followed";
+    ASSERT_EQ(files.size(), 4u) << "a link below the folder is not followed";
     EXPECT_EQ(files[0].path, "1.3/b.yaml");
-    EXPECT_EQ(files[1].path, "a.yaml");
-    EXPECT_EQ(files[2].path, "notes.txt");
+    EXPECT_EQ(files[1].path, "1.3/widget.xml");
+    EXPECT_EQ(files[2].path, "a.yaml");
+    EXPECT_EQ(files[3].path, "notes.txt");
     EXPECT_EQ(named[1].files.front().path, "page.html");
 
-    // The folder's notes go with its channel; the page is the other channel's.
+    // The folder's PAD file goes with its channel, its notes are left out; the page is the
+    // other channel's.
     const auto groups = app::RecogniseChannelFiles(named, kChannels);
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].channel, &kChannels[0]);
-    EXPECT_EQ(groups[0].files.size(), 3u);
-    EXPECT_EQ(groups[0].files.back().path, "notes.txt");
+    ASSERT_EQ(groups[0].files.size(), 3u);
+    EXPECT_EQ(groups[0].files.back().path, "1.3/widget.xml");
     const auto checked = app::CheckChannelFiles(groups);
     EXPECT_EQ(checked[0].findings.front().text, "3 files");
     EXPECT_EQ(checked[1].channel, "other");
 
-    // Alone, or in a folder of two channels, a file no channel recognises is refused.
+    // Alone, or in a folder of no channel's files, a file no channel recognises is refused.
     for (const std::vector<app::NamedFiles>& refused :
          {std::vector<app::NamedFiles>{{false, {{"notes.txt", "hello"}}}},
-          std::vector<app::NamedFiles>{
-              {true, {{"a.yaml", "x"}, {"index.html", "<html>"}, {"notes.txt", "hello"}}}}}) {
+          std::vector<app::NamedFiles>{{true, {{"notes.txt", "hello"}, {"b.txt", "x"}}}}}) {
         try {
             app::RecogniseChannelFiles(refused, kChannels);
             ADD_FAILURE() << "an unknown file was taken";
