@@ -167,5 +167,37 @@ TEST_F(ChannelRound, ALicenceThatIsNoSpdxExpressionIsKeptAsFoundWithAWarning) {
     EXPECT_EQ(app::ReadReleaseFacts(data.path(), "Widget_1.3._PI").facts.license, "MIT License");
 }
 
+// Manifests as the channels' own repositories hold them, each read into a new version.
+struct Published {
+    const char* name;
+    const char* path;  // below the channels' fixtures
+    const char* program;
+    const char* version;
+};
+
+const Published kPublished[] = {
+    {"WingetFolder", "winget/7zip", "7-Zip", "24.09"},
+    {"Nuspec", "chocolatey/7zip.install", "7-Zip (Install)", "16.4"},
+    {"ScoopManifest", "scoop/azurestorageexplorer.json", "Azure Storage Explorer", "1.41.0"},
+    {"Metainfo", "appstream/com.github.tchx84.Flatseal.metainfo.xml", "Flatseal", "2.4.0"},
+};
+
+class PublishedManifests : public ::testing::TestWithParam<Published> {};
+
+TEST_P(PublishedManifests, AreReadIntoTheVersionTheyName) {
+    const TempFolder folder;
+    const std::string path = (fs::path(PREGONIX_CHANNEL_FIXTURES) / GetParam().path).string();
+    const CliResult imported =
+        RunOn(folder.path(), {"channel", "import", path, "--replace-unstorable", "--company"});
+    ASSERT_EQ(imported.code, 0) << imported.out << imported.err;
+    const CliResult shown =
+        RunOn(folder.path(), {"show", GetParam().program, GetParam().version, "--field", "name"});
+    EXPECT_EQ(shown.out, std::string(GetParam().program) + "\n") << shown.err;
+    EXPECT_NE(imported.out.find("name: " + std::string(GetParam().program)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, PublishedManifests, ::testing::ValuesIn(kPublished),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace pregonix::testing
