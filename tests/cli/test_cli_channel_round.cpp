@@ -152,7 +152,8 @@ TEST_F(ChannelRound, WhatAChannelWroteReadsBackIntoTheVersionAndItsFacts) {
     }
 }
 
-TEST_F(ChannelRound, ALicenceThatIsNoSpdxExpressionIsKeptAsFoundWithAWarning) {
+TEST_F(ChannelRound,
+       ALicenceThatIsNoSpdxExpressionIsKeptAsFoundWithAWarningAndTheFactsKeepTheirOwn) {
     ASSERT_EQ(Run({"channel", "export", "Widget", "1.3", "appstream", "-o", Out("appstream")}).code,
               0);
     const fs::path metainfo = fs::path(Out("appstream")) / "example.northwind.Widget.metainfo.xml";
@@ -160,8 +161,14 @@ TEST_F(ChannelRound, ALicenceThatIsNoSpdxExpressionIsKeptAsFoundWithAWarning) {
         std::regex_replace(Bytes(metainfo), std::regex("<project_license>[^<]*</project_license>"),
                            "<project_license>MIT License</project_license>");
     std::ofstream(metainfo, std::ios::binary) << file;
+    // A member of the facts file this program does not know stays as it is.
+    const fs::path facts = data.path() / "Widget_1.3.release.json";
+    std::string json = Bytes(facts);
+    json.insert(1, "\n  \"future\": {\"kept\": true},");
+    std::ofstream(facts, std::ios::binary) << json;
     const CliResult imported = Run({"channel", "import", Out("appstream")});
     EXPECT_EQ(imported.code, 0) << imported.err;
+    EXPECT_NE(Bytes(facts).find("\"kept\": true"), std::string::npos) << Bytes(facts);
     EXPECT_NE(imported.out.find("warning appstream/license-not-spdx"), std::string::npos)
         << imported.out;
     EXPECT_EQ(app::ReadReleaseFacts(data.path(), "Widget_1.3._PI").facts.license, "MIT License");
