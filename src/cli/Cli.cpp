@@ -105,6 +105,21 @@ CLI::App& CommandOf(CLI::App& app, const CommandRow& row) {
     return *group->add_subcommand(std::string(row.name), HelpOf(row));
 }
 
+// A release of a new version, from its record to the files of the five channels.
+constexpr std::string_view kReleaseRound =
+    "A release round, from the new version to the five channels:\n"
+    "  pregonix-cli new-version Widget 1.2 1.3\n"
+    "  pregonix-cli set Widget 1.3 release=2026-12-22\n"
+    "  pregonix-cli release Widget 1.3 package-id=Northwind.Widget app-id=com.northwind.Widget\n"
+    "  pregonix-cli installer add Widget 1.3 https://northwind.example/widget13-x64.exe \\\n"
+    "      --arch x64 --type inno --file dist/widget13-x64.exe\n"
+    "  pregonix-cli channel check Widget 1.3\n"
+    "  pregonix-cli channel export Widget 1.3 winget -o release/winget\n"
+    "  pregonix-cli channel export Widget 1.3 chocolatey -o release/chocolatey\n"
+    "  pregonix-cli channel export Widget 1.3 scoop -o release/scoop\n"
+    "  pregonix-cli channel export Widget 1.3 appstream -o release/appstream\n"
+    "  pregonix-cli channel export Widget 1.3 web -o release/web\n";
+
 // Every command and option of pregonix-cli, over `context`, from the table of commands.
 std::unique_ptr<CLI::App> CommandLine(Context& context) {
     auto app = std::make_unique<CLI::App>(
@@ -114,7 +129,9 @@ std::unique_ptr<CLI::App> CommandLine(Context& context) {
         "multi-line field, and tabs in the notes): one given is refused (exit 65, naming its "
         "position). One an older file holds is printed as its symbol from Unicode's Control "
         "Pictures (\u2400 to \u2421, \u241B for ESC; U+FFFD for a C1 control), never as it is; "
-        "--raw prints the stored bytes.\n\nExit codes: 0 done, 1 pad check found an error, 64 "
+        "--raw prints the stored bytes.\n\nExit codes: 0 done, 1 pad check or channel check found "
+        "an "
+        "error, 64 "
         "wrong usage, 65 a value or a file's content refused, 66 no such program version, site, "
         "file or folder, 70 an internal error (a fault of pregonix-cli itself, or out of memory), "
         "73 already exists, 74 a file could not be read or written, 75 another writer held the "
@@ -137,7 +154,8 @@ std::unique_ptr<CLI::App> CommandLine(Context& context) {
     app->footer("Program KEYs (show, set; pregonix-cli set --help):\n" +
                 KeyHelp(app::Container::ClientArea) +
                 "\nCompany KEYs (company; pregonix-cli company --help):\n" +
-                KeyHelp(app::Container::CompanyBox) + "\nEach command has --help.");
+                KeyHelp(app::Container::CompanyBox) + "\n" + std::string(kReleaseRound) +
+                "\nEach command has --help.");
     for (const CommandRow& row : CommandRows()) {
         CLI::App& command = CommandOf(*app, row);
         command.footer(KeysFooter(row.keys));

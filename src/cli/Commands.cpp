@@ -80,11 +80,33 @@ constexpr Param kInstallerAdd[] = {
     {"--silent", Option, "The switches that install it silently"},
     {"--scope", Option, "user or machine", channel::kScopes}};
 constexpr Param kInstallerUrl[] = {{"URL", Required, "The installer's address"}};
+// The channels as the command line names them, in the order they are listed.
+constexpr std::array<std::string_view, 5> kChannelWords = {"winget", "chocolatey", "scoop",
+                                                           "appstream", "web"};
+constexpr Param kChannelExport[] = {
+    {"CHANNEL", Required, "winget, chocolatey, scoop, appstream or web", kChannelWords},
+    {"-o,--output", Option, "The folder to write the channel's files into"},
+    {"--force", Flag, "Replace files that exist"}};
+constexpr Param kChannelCheck[] = {
+    {"NAME", Optional, "Program name"},
+    {"VERSION", Optional, "Version"},
+    {"CHANNEL", Words, "The channels to check (all when none is named)"},
+    {"--strict", Flag, "Count warnings as errors"},
+    {"--file", OptionWords, "Channel files (or a winget manifest folder) to check as they stand"}};
+constexpr Param kChannelImport[] = {
+    {"PATH", Words, "Channel files, or a winget manifest folder"},
+    {"--name", Option, "Program name (default: the files')"},
+    {"--version", Option, "Version (default: the files')"},
+    {"--dry-run", Flag, "Show what would change; write nothing"},
+    {"--company", Flag, "Save the company facts too"},
+    {"--replace-unstorable", Flag, "Take characters Windows-1252 lacks as \"?\""}};
 
 constexpr GroupRow kGroups[] = {
     {"sites", "The site lists (LIST: web or mail)."},
     {"pad", "PAD files: import, export, check."},
     {"installer", "The installers of a version's release, kept with its release facts."},
+    {"channel",
+     "Release channels (winget, chocolatey, scoop, appstream, web): export, check, import."},
 };
 
 // The commands in the order of the tool's help.
@@ -345,6 +367,44 @@ constexpr CommandRow kCommands[] = {
      .json = "installer remove prints nothing",
      .refusesJson = true,
      .handler = RunInstallerRemove},
+    {.group = "channel",
+     .name = "export",
+     .takes = Takes::Program,
+     .params = kChannelExport,
+     .help = {"Writes the channel's files for the version into DIR (made when missing), in the "
+              "channel's own layout, from the saved fields, the company record and the release "
+              "facts. What the check finds is printed first; with an error nothing is written "
+              "and the exit code is 1. A file that exists is replaced only with --force, else "
+              "nothing is written (exit 73). The files are written together or not at all."},
+     .json = "channel export prints its findings as lines; channel check --json gives them",
+     .refusesJson = true,
+     .handler = RunChannelExport},
+    {.group = "channel",
+     .name = "check",
+     .params = kChannelCheck,
+     .help = {"Checks what export would write for the version, for every CHANNEL named (all "
+              "when none is), or the existing channel files --file PATH... (the channel is "
+              "recognised from each file). One finding a line: the channel when the rule is "
+              "not its own, then LEVEL (error or warning), RULE, FILE and what to fill or "
+              "mend. Exit 1 when there is an error, or with --strict a warning."},
+     .json = "an array of {channel, level, rule, file, text}.",
+     .handler = RunChannelCheck},
+    {.group = "channel",
+     .name = "import",
+     .params = kChannelImport,
+     .help = {"Reads channel files (a winget manifest folder or its files, a nuspec, a Scoop "
+              "manifest, a metainfo file; each at most 4 MiB) into the version they name (or "
+              "--name and --version), creating it when missing, and their release facts into "
+              "its facts file. Prints the fields and facts that change and what does not fit, "
+              "as pad import does: a longer text is cut, a name or version longer than its "
+              "field or a control character is refused (exit 65), and so is a character "
+              "Windows-1252 cannot hold unless --replace-unstorable makes it \"?\". A licence "
+              "that is not an SPDX expression is kept as found, with a warning. --dry-run "
+              "writes nothing; --company also saves the company facts. The files change "
+              "together or not at all."},
+     .json = "channel import prints a report of text lines",
+     .refusesJson = true,
+     .handler = RunChannelImport},
 };
 
 // How a handler names a parameter: its last spelling ("--output" of "-o,--output").
@@ -428,6 +488,7 @@ void BindCall(CLI::App& command, Call& call) {
                 option = command.add_option(name, call.texts_[key], help);
                 break;
             case Words:
+            case OptionWords:
                 option = command.add_option(name, call.words_[key], help);
                 break;
             case Flag:

@@ -19,11 +19,12 @@ class Option;
 namespace pregonix::cli {
 
 enum class ParamKind {
-    Required,  // a positional argument that must be given
-    Optional,  // a positional argument that may be left out
-    Words,     // positional arguments, any number (KEY=VALUE...)
-    Option,    // an option with a value: --field KEY
-    Flag,      // an option without one: --raw
+    Required,     // a positional argument that must be given
+    Optional,     // a positional argument that may be left out
+    Words,        // positional arguments, any number (KEY=VALUE...)
+    Option,       // an option with a value: --field KEY
+    Flag,         // an option without one: --raw
+    OptionWords,  // an option with any number of values: --file PATH...
 };
 
 // One argument or option of a command. `name` is as CLI11 takes it ("NAME", "-o,--output"); a
@@ -144,5 +145,8 @@ void RunRelease(Call& call);
 void RunInstallerAdd(Call& call);
 void RunInstallerList(Call& call);
 void RunInstallerRemove(Call& call);
+void RunChannelExport(Call& call);
+void RunChannelCheck(Call& call);
+void RunChannelImport(Call& call);
 
 }  // namespace pregonix::cli

@@ -5,6 +5,7 @@
 #include "cli/Context.h"
 #include "cli/Edge.h"
 #include "cli/ExitCode.h"
+#include "cli/ImportReport.h"
 #include "ops/CompanyOperations.h"
 #include "ops/Formats.h"
 #include "ops/PadOperations.h"
@@ -19,34 +20,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string KeyOf(app::Field field) {
-    const std::string_view key = app::FieldRowOf(field).key;
-    return key.empty() ? std::string(app::FieldName(field)) : std::string(key);
-}
-
 // A field's key, with "company " before a company field's, as `company` and the import
 // report name them: "name" alone would be the program's.
 std::string SubjectKeyOf(app::Field field) {
     const bool company = app::FieldRowOf(field).in == app::Container::CompanyBox;
     return (company ? "company " : "") + KeyOf(field);
-}
-
-// Text from a PAD file as a terminal may show it: a control character, which the file may
-// hold and the check names, is shown as "?".
-std::string Printable(std::string_view utf8) {
-    std::string shown;
-    shown.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t start = at;
-        char32_t code = 0;
-        if (!text::NextCodePoint(utf8, at, code)) ++at;
-        if (text::IsControlCharacter(code) && !text::IsLineSpacing(code)) {
-            shown += '?';
-        } else {
-            shown.append(utf8.substr(start, at - start));
-        }
-    }
-    return shown;
 }
 
 // What a finding is about: the field's key, or the kept element's path.
@@ -76,41 +54,8 @@ app::PadImport ImportOf(const std::string& bytes, const std::string& file) {
     } catch (const app::FormatError& error) {
         throw CliError(ExitCode::Refused, file + ": " + error.what());
     }
-    std::string refused;
-    for (const app::PadProblem& problem : app::Refusals(import)) {
-        refused += "\n" + file + ": ";
-        if (problem.kind == app::PadProblemKind::NotCut) {
-            const std::string key = KeyOf(*problem.field);
-            refused += key + " \"" + Printable(pad::SingleLine(problem.value)) +
-                       "\" is longer than the " + key + " field's " +
-                       std::to_string(app::FieldLimit(*problem.field)) +
-                       " characters; a name or version is never cut";
-        } else {
-            refused += problem.path + ": holds " + text::Describe(*problem.control);
-        }
-    }
-    if (!refused.empty()) throw CliError(ExitCode::Refused, refused.substr(1));
+    RefuseImport(import, file);
     return import;
-}
-
-std::string Describe(const app::PadProblem& problem) {
-    const std::string where =
-        problem.field ? KeyOf(*problem.field) + " (" + problem.path + ")" : problem.path;
-    switch (problem.kind) {
-        case app::PadProblemKind::TooLong:
-            return "too long: " + where + ": cut at " +
-                   std::to_string(app::FieldLimit(*problem.field)) +
-                   " characters; the kept document keeps it whole for export";
-        case app::PadProblemKind::Unstorable:
-            return "not Windows-1252: " + where + ": " + problem.value;
-        case app::PadProblemKind::NotMapped:
-            return "kept in the document: " + where + ": " + pad::SingleLine(problem.value);
-        case app::PadProblemKind::NotCut:
-            return "too long: " + where + ": never cut";
-        case app::PadProblemKind::ControlCharacter:
-            return "control character: " + where + ": " + text::Describe(*problem.control);
-    }
-    return where;
 }
 
 app::FieldTexts SavedTexts(const store::Folder& folder, const NamedProgram& program) {
@@ -163,37 +108,13 @@ void RunPadImport(Call& call) {
                            padFile + " names no program and version: give NAME VERSION");
         }
     }
-    const std::string file = ProgramFileNamed(name, version);
-
     const std::optional<store::FolderLock> lock =
         dryRun ? std::nullopt : std::optional<store::FolderLock>(std::in_place, folder);
-    store::ProgramRecord base = store::EmptyProgramRecord();
-    app::FieldTexts texts;
-    if (store::FileExists(folder, file)) {
-        NamedProgram program = LoadNamedProgram(folder, name, version);
-        base = std::move(program.record);
-        texts = app::ShownProgramTexts(base);
-    } else {
-        RefuseSharedHistory(folder, FromUtf8(name, "NAME"), FromUtf8(version, "VERSION"));
-    }
-    app::PutCompanyInfo(texts, app::CompanyInfoAsStored(folder).info);
-    const app::FieldTexts before = texts;
-    for (const app::Field field : import.filled) {
-        const bool company = app::FieldRowOf(field).in == app::Container::CompanyBox;
-        if (!company || withCompany) texts[field] = import.texts[field];
-    }
-    texts[app::Field::appName] = FromUtf8(name, "NAME");
-    texts[app::Field::appVer] = FromUtf8(version, "VERSION");
-
-    std::string report;
-    for (const app::FieldRow& fieldRow : app::FieldRows()) {
-        if (texts[fieldRow.field] != before[fieldRow.field]) {
-            report += (fieldRow.in == app::Container::CompanyBox ? "company " : "") +
-                      std::string(KeyOf(fieldRow.field)) + ": " + ForOutput(texts[fieldRow.field]) +
-                      "\n";
-        }
-    }
-    for (const app::PadProblem& problem : import.problems) report += Describe(problem) + "\n";
+    ImportedVersion imported = ImportInto(folder, import, name, version, withCompany);
+    const std::string& file = imported.file;
+    const app::FieldTexts& texts = imported.texts;
+    std::string report = std::move(imported.report);
+    for (const app::PadProblem& problem : import.problems) report += Describe(problem, true) + "\n";
     context.Print(report);
     if (app::HasUnstorable(import) && !call.Flag("--replace-unstorable")) {
         throw CliError(ExitCode::Refused, padFile +
@@ -206,7 +127,7 @@ void RunPadImport(Call& call) {
     // The report is out before a file changes: output that cannot be written stops the
     // command with nothing changed.
     context.FlushOutput();
-    app::SaveProgram(folder, base, texts, std::move(alongside));
+    app::SaveProgram(folder, imported.base, texts, std::move(alongside));
 }
 
 void RunPadExport(Call& call) {

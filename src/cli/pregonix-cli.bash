@@ -11,7 +11,7 @@ _pregonix_cli_words() {
         word=${COMP_WORDS[i]}
         case $word in
             --folder) _pregonix_cli_folder=(--folder "${COMP_WORDS[i + 1]:-}"); ((i++)) ;;
-            --field | --date | --set | --file | --pad-version | -o | --output | --arch | --type | --sha256 | --silent | --scope) ((i++)) ;;
+            --field | --date | --set | --file | --pad-version | -o | --output | --arch | --type | --sha256 | --silent | --scope | --name | --version) ((i++)) ;;
             -*) ;;
             *) _pregonix_cli_args+=("$word") ;;
         esac
@@ -34,7 +34,7 @@ _pregonix_cli() {
     local command=${_pregonix_cli_args[0]:-}
     local position=${#_pregonix_cli_args[@]}
     if [[ $current == -* ]]; then
-        COMPREPLY=($(compgen -W "--help --folder --json --version --raw --all --create --duplicate --field --date --set --dry-run --company --replace-unstorable --file --pad-version --output --arch --type --sha256 --silent --scope" -- "$current"))
+        COMPREPLY=($(compgen -W "--help --folder --json --version --raw --all --create --duplicate --field --date --set --dry-run --company --replace-unstorable --file --pad-version --output --arch --type --sha256 --silent --scope --force --strict --name" -- "$current"))
         return
     fi
     case ${COMP_WORDS[COMP_CWORD - 1]} in
@@ -51,7 +51,7 @@ _pregonix_cli() {
     # counted from there.
     local offset=0
     case $command in
-        sites | pad | installer)
+        sites | pad | installer | channel)
             if ((position == 1)); then
                 COMPREPLY=($(compgen -W "$(_pregonix_cli_commands "$command")" -- "$current"))
                 return
@@ -69,6 +69,9 @@ _pregonix_cli() {
             COMPREPLY=($(compgen -W "$(_pregonix_cli_keys company)" -- "$current"))
             return ;;
         notes | programs | "pad import") return ;;
+        "channel import")
+            COMPREPLY=($(compgen -f -- "$current"))
+            return ;;
     esac
     case $position in
         1)
@@ -88,6 +91,8 @@ _pregonix_cli() {
                 pending | record) ((position == 3)) && COMPREPLY=($(compgen -W "web mail" -- "$current"))
                     ((position == 5)) && COMPREPLY=($(compgen -W "ok failed" -- "$current")) ;;
                 announce) COMPREPLY=($(compgen -W "own new-releases archive" -- "$current")) ;;
+                "channel export" | "channel check")
+                    COMPREPLY=($(compgen -W "winget chocolatey scoop appstream web" -- "$current")) ;;
             esac
             ;;
     esac

@@ -256,9 +256,18 @@ struct Change {
     std::string_view name;
     std::string_view bytes;
     std::string_view tempStem;
+    // Where the file lies, when not in the change's folder, and how messages name it then.
+    const Folder* in = nullptr;
+    std::string_view shown = {};
 };
 
-void ReplaceAll(const Folder& folder, const std::vector<Change>& changes) {
+void ReplaceAll(const Folder& common, const std::vector<Change>& changes) {
+    const auto folderOf = [&](const Change& change) -> const Folder& {
+        return change.in != nullptr ? *change.in : common;
+    };
+    const auto shownOf = [](const Change& change) {
+        return change.shown.empty() ? change.name : change.shown;
+    };
     struct Target {
         std::filesystem::path path;
         bool existed;
@@ -266,11 +275,11 @@ void ReplaceAll(const Folder& folder, const std::vector<Change>& changes) {
     std::vector<Target> targets;
     targets.reserve(changes.size());
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        const std::string_view name = changes[i].name;
+        const std::string_view name = shownOf(changes[i]);
+        std::filesystem::path path = PathOf(folderOf(changes[i]), changes[i].name);
         for (std::size_t j = 0; j < i; ++j) {
-            if (changes[j].name == name) Fail(name, "is named twice in one change");
+            if (targets[j].path == path) Fail(name, "is named twice in one change");
         }
-        std::filesystem::path path = PathOf(folder, name);
         RejectNonRegular(path, name);
         RefuseUnwritable(path, name);
         std::error_code ec;
@@ -285,15 +294,17 @@ void ReplaceAll(const Folder& folder, const std::vector<Change>& changes) {
     std::vector<NewCopy> fresh;
     fresh.reserve(changes.size());
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        fresh.push_back(NewCopy::Write(folder, changes[i].tempStem, changes[i].name,
-                                       "temporary copy", changes[i].bytes, targets[i].path));
+        fresh.push_back(NewCopy::Write(folderOf(changes[i]), changes[i].tempStem,
+                                       shownOf(changes[i]), "temporary copy", changes[i].bytes,
+                                       targets[i].path));
     }
     std::vector<std::optional<NewCopy>> old(changes.size());
     for (std::size_t i = 0; i + 1 < changes.size(); ++i) {
         if (!targets[i].existed) continue;
-        old[i].emplace(NewCopy::Write(folder, std::string(changes[i].name) + ".old",
-                                      changes[i].name, "copy of the old file",
-                                      ReadFileBytes(folder, changes[i].name), targets[i].path));
+        old[i].emplace(NewCopy::Write(folderOf(changes[i]), std::string(changes[i].name) + ".old",
+                                      shownOf(changes[i]), "copy of the old file",
+                                      ReadFileBytes(folderOf(changes[i]), changes[i].name),
+                                      targets[i].path));
     }
 
     for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -318,15 +329,23 @@ void ReplaceAll(const Folder& folder, const std::vector<Change>& changes) {
             }
             if (targets[j].existed) old[j]->Keep();
             if (undone.empty()) continue;
-            reason += "; " + std::string(changes[j].name) +
+            reason += "; " + std::string(shownOf(changes[j])) +
                       (targets[j].existed
                            ? " stays changed, and its old bytes are kept in " + old[j]->name()
                            : " stays, as it could not be removed again") +
                       " (" + undone + ")";
         }
-        Fail(changes[i].name, std::move(reason));
+        Fail(shownOf(changes[i]), std::move(reason));
     }
-    SyncRenames(folder);
+    std::vector<const Folder*> synced;
+    for (const Change& change : changes) {
+        const Folder& folder = folderOf(change);
+        if (std::none_of(synced.begin(), synced.end(),
+                         [&](const Folder* done) { return *done == folder; })) {
+            SyncRenames(folder);
+            synced.push_back(&folder);
+        }
+    }
 }
 
 }  // namespace
@@ -352,6 +371,108 @@ void ReplaceFiles(const Folder& folder, const std::vector<FileReplacement>& file
 void ReplaceFile(const Folder& folder, std::string_view name, std::string_view bytes,
                  std::string_view tempStem) {
     ReplaceAll(folder, {{name, bytes, tempStem}});
+}
+
+namespace {
+
+// The names of a path below a folder ("manifests/w/Widget"), each checked as a file name.
+std::vector<std::string_view> NamesOf(std::string_view path) {
+    std::vector<std::string_view> names;
+    for (std::size_t at = 0;;) {
+        const std::size_t slash = path.find('/', at);
+        names.push_back(path.substr(at, slash - at));
+        if (slash == std::string_view::npos) break;
+        at = slash + 1;
+    }
+    return names;
+}
+
+// The folders a change below a folder makes, removed again (deepest first) unless it is done.
+class MadeFolders {
+  public:
+    MadeFolders() = default;
+    MadeFolders(const MadeFolders&) = delete;
+    MadeFolders& operator=(const MadeFolders&) = delete;
+    ~MadeFolders() {
+        for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
+            std::error_code ec;
+            std::filesystem::remove(*made, ec);  // only while empty: nothing else is lost
+        }
+    }
+    // The folder at `path` (named `shown` in messages): there already, or made now. A link or
+    // anything but a folder under the name is refused: nothing is written through a link.
+    void Ensure(const std::filesystem::path& path, std::string_view shown) {
+        std::error_code ec;
+        const auto status = std::filesystem::symlink_status(path, ec);
+        if (status.type() == std::filesystem::file_type::symlink) {
+            Fail(shown, "is a link, and Pregonix writes no file through a link");
+        }
+        if (status.type() == std::filesystem::file_type::directory) return;
+        if (status.type() != std::filesystem::file_type::not_found) Fail(shown, "is not a folder");
+        if (!std::filesystem::create_directory(path, ec) || ec) {
+            Fail(shown,
+                 "cannot be created (" + (ec ? ec.message() : std::string("it exists")) + ")");
+        }
+        made_.push_back(path);
+    }
+    void Keep() { made_.clear(); }
+
+  private:
+    std::vector<std::filesystem::path> made_;
+};
+
+}  // namespace
+
+std::vector<std::string> ExistingBelow(const Folder& root, const std::vector<std::string>& paths) {
+    std::vector<std::string> existing;
+    for (const std::string& path : paths) {
+        std::filesystem::path at = root;
+        for (const std::string_view name : NamesOf(path)) at = PathOf(at, name);
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(at, ec))) {
+            existing.push_back(path);
+        }
+    }
+    return existing;
+}
+
+void ReplaceFilesBelow(const Folder& root, const std::vector<FileReplacement>& files) {
+    MadeFolders made;
+    // The folder named is the user's own: its missing parents are made, as they would be by
+    // hand, and removed again with it should the change fail.
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path at = root; !at.empty() && !std::filesystem::exists(at);
+         at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+        made.Ensure(*folder, folder->string());
+    }
+    std::vector<Folder> folders;
+    folders.reserve(files.size());
+    std::vector<std::string> names;
+    std::vector<std::string> stems;
+    for (const FileReplacement& file : files) {
+        const std::vector<std::string_view> parts = NamesOf(file.name);
+        Folder folder = root;
+        std::string shown;
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+            shown += std::string(parts[i]);
+            folder = PathOf(folder, parts[i]);
+            made.Ensure(folder, shown);
+            shown += "/";
+        }
+        folders.push_back(std::move(folder));
+        names.emplace_back(parts.back());
+        stems.push_back(file.tempStem.empty() ? names.back() + ".tmp" : file.tempStem);
+    }
+    std::vector<Change> changes;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        changes.push_back({names[i], files[i].bytes, stems[i], &folders[i], files[i].name});
+    }
+    ReplaceAll(root, changes);
+    made.Keep();
 }
 
 namespace {

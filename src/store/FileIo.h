@@ -63,6 +63,14 @@ struct FileReplacement {
 // which file stays changed and where its old bytes are kept.
 void ReplaceFiles(const Folder& folder, const std::vector<FileReplacement>& files);
 
+// The same for files in folders below `root`: each name is a path from it, Windows-1252 names
+// with "/" between them ("manifests/w/Widget.yaml"). `root` and the folders on the way are made
+// where missing; a link or a file where a folder should be is refused, and a failure also
+// removes again the folders the change made. Messages name the files by their paths.
+void ReplaceFilesBelow(const Folder& root, const std::vector<FileReplacement>& files);
+// The paths of `paths` (as ReplaceFilesBelow takes them) where something exists below `root`.
+std::vector<std::string> ExistingBelow(const Folder& root, const std::vector<std::string>& paths);
+
 // The same for one file, the atomic replace: the file is the old one or the new one, never
 // neither. `tempStem` begins the temporary copy's name.
 void ReplaceFile(const Folder& folder, std::string_view name, std::string_view bytes,

@@ -84,6 +84,8 @@ class QtMainWindow final : public QMainWindow, public app::WindowOps {
                          const std::string& acceptCaption) override;
     void EditReleaseFacts(const std::string& title, const channel::ReleaseFacts& facts,
                           const app::ReleaseFactsActions& actions) override;
+    std::vector<std::size_t> ShowChannels(const std::string& title,
+                                          const std::vector<app::ChannelRow>& rows) override;
     void FocusField(app::Field field) override;
 
     store::Date Today() const override;

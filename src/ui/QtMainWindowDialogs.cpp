@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "ui/ChannelsDialog.h"
 #include "ui/FindingsDialog.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtMainWindow.h"
@@ -94,6 +95,11 @@ void QtMainWindow::ShowGuide() {
 std::optional<std::filesystem::path> QtMainWindow::ChooseFile(app::FileDialog kind,
                                                               const std::string& caption,
                                                               const std::string& filter) {
+    if (kind == app::FileDialog::Folder) {
+        const QString folder = QFileDialog::getExistingDirectory(this, ToQString(caption));
+        if (folder.isEmpty()) return std::nullopt;
+        return std::filesystem::path(folder.toStdU16String());
+    }
     const QString chosen =
         kind == app::FileDialog::Open
             ? QFileDialog::getOpenFileName(this, ToQString(caption), QString(), ToQString(filter))
@@ -122,6 +128,13 @@ void QtMainWindow::EditReleaseFacts(const std::string& title, const channel::Rel
                                     const app::ReleaseFactsActions& actions) {
     ReleaseFactsDialog dialog(ToQString(title), facts, actions, this);
     dialog.exec();
+}
+
+std::vector<std::size_t> QtMainWindow::ShowChannels(const std::string& title,
+                                                    const std::vector<app::ChannelRow>& rows) {
+    ChannelsDialog dialog(ToQString(title), rows, this);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.Chosen();
 }
 
 int QtMainWindow::RunFindings(QDialog& dialog) {

@@ -67,6 +67,8 @@ constexpr std::array<MenuEntry, kMenuCount> kMenus = {{
     {Menu::space3, "space3", "", 0, kSeparator},
     {Menu::mu_releaseFacts, "mu_releaseFacts", "Release Facts...", 'F', kItem,
      &C::EditReleaseFacts},
+    {Menu::mu_releaseChannels, "mu_releaseChannels", "Release Channels...", 'h', kItem,
+     &C::ShowReleaseChannels},
 
     {Menu::mu_selectsite, "mu_selectsite", "Select Site", 'S', kTitle, nullptr,
      AllBut(PaneMode::SubmissionList), true},

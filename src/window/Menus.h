@@ -26,6 +26,7 @@ enum class Menu {
     mu_releaseSizes,
     space3,
     mu_releaseFacts,
+    mu_releaseChannels,
     mu_selectsite,
     mu_listwebs,
     mu_listemails,

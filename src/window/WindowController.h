@@ -81,6 +81,7 @@ class WindowController {
     void TakeReleaseSizes();
     // The loaded version's release facts and installers, in their dialog.
     void EditReleaseFacts();
+    void ShowReleaseChannels();
 
     // A double-click on a field: puts its text on the clipboard and minimises the window, for
     // the fields that copy.

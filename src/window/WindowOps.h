@@ -28,7 +28,7 @@ enum class DefaultButton { First, Second };
 // be taken for permission to throw work away.
 enum class Answer { Ok, Yes, No, Save, Discard, Cancel };
 
-enum class FileDialog { Open, Save };
+enum class FileDialog { Open, Save, Folder };
 
 // One line of a table of findings: what it is about, what is wrong, the value (Windows-1252).
 struct FindingRow {
@@ -43,6 +43,17 @@ struct ReleaseFactsActions {
     std::function<std::optional<channel::Installer>()> installerFromFile;
     // Saves the facts as the dialog holds them; false (the reason said) keeps it open.
     std::function<bool(const channel::ReleaseFacts&)> save;
+};
+
+// One release channel as its dialog lists it: its name, what its check found in a few words,
+// each finding (FindingRow's field holds the rule, its value the file), and whether it may be
+// chosen for export (no error).
+struct ChannelRow {
+    std::string name;
+    std::string result;
+    std::vector<FindingRow> findings;
+    bool exportable = false;
+    bool operator==(const ChannelRow&) const = default;
 };
 
 struct Message {
@@ -107,6 +118,10 @@ class WindowOps {
     // until the user saves them through `actions.save` or cancels.
     virtual void EditReleaseFacts(const std::string& title, const channel::ReleaseFacts& facts,
                                   const ReleaseFactsActions& actions) = 0;
+    // The release channels with what their checks found (modal). The rows the user chose to
+    // export, in order, or none when the dialog was closed without Export.
+    virtual std::vector<std::size_t> ShowChannels(const std::string& title,
+                                                  const std::vector<ChannelRow>& rows) = 0;
     // Puts the keyboard focus in the field.
     virtual void FocusField(Field field) = 0;
 

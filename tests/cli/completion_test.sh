@@ -28,12 +28,15 @@ offers() {
     fi
 }
 
-offers "programs show set retire reactivate new-version sizes convert sites pending record past history announce notes company pad release installer" pregonix-cli ""
+offers "programs show set retire reactivate new-version sizes convert sites pending record past history announce notes company pad release installer channel" pregonix-cli ""
 offers "programs pending past pad" pregonix-cli p
 offers "sites" pregonix-cli sit
 offers "list add edit remove" pregonix-cli sites ""
 offers "web mail" pregonix-cli sites add ""
 offers "import export check" pregonix-cli --json pad ""
+offers "export check import" pregonix-cli channel ""
+offers "scoop" pregonix-cli --folder "$folder" channel export Widget 1.2 sc
+offers "winget web" pregonix-cli channel check Widget 1.2 --strict w
 offers "Widget" pregonix-cli --folder "$folder" pad export W
 offers "1.2" pregonix-cli --folder "$folder" pad check --pad-version 4.0 Widget ""
 offers "cost= category=" pregonix-cli set Widget 1.2 c

@@ -92,6 +92,9 @@ const JsonUse kJsonUses[] = {
     {"InstallerAdd", {"installer", "add", "Widget", "1.2", "https://a.example/w.zip"}, false},
     {"InstallerList", {"installer", "list", "Widget", "1.2"}, true},
     {"InstallerRemove", {"installer", "remove", "Widget", "1.2", "https://a.example/w.zip"}, false},
+    {"ChannelExport", {"channel", "export", "Widget", "1.2", "web", "-o", "OUT"}, false},
+    {"ChannelCheck", {"channel", "check", "Widget", "1.2"}, true},
+    {"ChannelImport", {"channel", "import", "PADFILE"}, false},
 };
 
 class JsonUses : public ::testing::TestWithParam<JsonUse> {
@@ -102,6 +105,7 @@ class JsonUses : public ::testing::TestWithParam<JsonUse> {
         for (const std::string& word : GetParam().arguments) {
             arguments.push_back(word == "RELEASE"   ? (release.path() / "w.zip").string()
                                 : word == "PADFILE" ? PadFixture()
+                                : word == "OUT"     ? (release.path() / "out").string()
                                                     : word);
         }
         return arguments;
@@ -121,8 +125,10 @@ TEST_P(JsonUses, PrintOneJsonDocumentOrAreRefused) {
         EXPECT_EQ(FolderBytes(folder.path()), before);
         return;
     }
-    // pad check exits 1 when it finds an error, with the findings printed all the same.
-    EXPECT_TRUE(result.code == 0 || (result.code == 1 && GetParam().arguments[0] == "pad"))
+    // pad check and channel check exit 1 when they find an error, with the findings printed
+    // all the same.
+    const std::string& first = GetParam().arguments[0];
+    EXPECT_TRUE(result.code == 0 || (result.code == 1 && (first == "pad" || first == "channel")))
         << result.code << " " << result.err;
     EXPECT_EQ(result.err, "");
     json document;
@@ -138,7 +144,7 @@ TEST(CliJson, EveryCommandIsTriedWithJson) {
     std::set<std::string> tried;
     for (const JsonUse& use : kJsonUses) {
         const bool two = use.arguments[0] == "sites" || use.arguments[0] == "pad" ||
-                         use.arguments[0] == "installer";
+                         use.arguments[0] == "installer" || use.arguments[0] == "channel";
         tried.insert(two ? use.arguments[0] + " " + use.arguments[1] : use.arguments[0]);
     }
     for (const std::string& command : cli::CommandNames()) {

@@ -68,6 +68,11 @@ struct World {
         folder.Write("notes.txt", "old notes\r\n");
         outside.Write("widget13.zip", std::string(3000, 'z'));
         outside.Write("pad.xml", PadFixture("full-3.11.xml"));
+        std::ifstream metainfo(fs::path(PREGONIX_CHANNEL_FIXTURES) / "appstream" /
+                                   "example.northwind.Widget.metainfo.xml",
+                               std::ios::binary);
+        outside.Write("widget.metainfo.xml", std::string(std::istreambuf_iterator<char>(metainfo),
+                                                         std::istreambuf_iterator<char>()));
     }
     std::string Outside(const std::string& name) const { return (outside.path() / name).string(); }
 
@@ -160,6 +165,18 @@ std::vector<Command> Commands() {
          words({"installer", "remove", "Widget", "1.2", "https://a.example/w12.exe"})},
         {"new-version (with the kept document and the release facts)", WriteReleaseFacts,
          words({"new-version", "Widget", "1.2", "1.3"})},
+        // The record, its release facts (kept members and all) and company.dat in one change.
+        {"channel import --company (over a version and its facts)",
+         [](World& w) {
+             w.folder.Write("Widget_1.2.release.json",
+                            "{\"app-id\": \"org.example.Old\", \"x\": 1}");
+         },
+         [](const World& w) {
+             return std::vector<std::string>{
+                 "channel", "import",   w.Outside("widget.metainfo.xml"),
+                 "--name",  "Widget",   "--version",
+                 "1.2",     "--company"};
+         }},
         {"pad export -o", none,
          [](const World& w) {
              return std::vector<std::string>{"pad", "export", "Widget",

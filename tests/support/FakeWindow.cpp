@@ -95,6 +95,12 @@ std::optional<std::size_t> FakeWindow::ShowFindings(const std::string& /*title*/
     return findingChosen;
 }
 
+std::vector<std::size_t> FakeWindow::ShowChannels(const std::string& /*title*/,
+                                                  const std::vector<app::ChannelRow>& rows) {
+    channelsShown.push_back(rows);
+    return channelsChosen;
+}
+
 bool FakeWindow::AskWithFindings(const std::string& title, const std::string& intro,
                                  const std::vector<app::FindingRow>& rows,
                                  const std::string& acceptCaption) {

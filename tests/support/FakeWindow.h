@@ -64,6 +64,8 @@ class FakeWindow : public app::WindowOps {
     // plays the user in the dialog (nothing: it is cancelled at once).
     std::vector<std::pair<std::string, channel::ReleaseFacts>> releaseFactsShown;
     std::function<void(const app::ReleaseFactsActions&)> releaseFacts;
+    std::vector<std::vector<app::ChannelRow>> channelsShown;
+    std::vector<std::size_t> channelsChosen;  // what the channels dialog answers with
 
     // --- helpers for tests
     std::string& field(app::Field f) { return fields[f]; }
@@ -113,6 +115,8 @@ class FakeWindow : public app::WindowOps {
         releaseFactsShown.emplace_back(title, facts);
         if (releaseFacts) releaseFacts(actions);
     }
+    std::vector<std::size_t> ShowChannels(const std::string& title,
+                                          const std::vector<app::ChannelRow>& rows) override;
     void FocusField(app::Field field) override { focused = field; }
     store::Date Today() const override { return today; }
     // The short date of a US user.
