@@ -64,7 +64,12 @@ void ReadInstallers(const ParsedFile& file, channel::ChannelRead& read) {
         installer.arch = Text(entry, "Architecture", file.path);
         installer.type = EffectiveText(entry, root, "InstallerType", file.path);
         installer.url = Text(entry, "InstallerUrl", file.path);
+        // The manifest writes the digest upper-case, the facts keep it as sha256sum prints it:
+        // an import of the channel's own files gives the facts they were made from.
         installer.sha256 = Text(entry, "InstallerSha256", file.path);
+        for (char& c : installer.sha256) {
+            if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+        }
         installer.scope = EffectiveText(entry, root, "Scope", file.path);
         if (const YamlNode* switches = EffectiveNode(entry, root, "InstallerSwitches");
             switches && switches->kind == YamlNode::Kind::Map) {

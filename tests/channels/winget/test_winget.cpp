@@ -362,9 +362,6 @@ TEST(Winget, ReadsTheWorkedExampleBackIntoTheRecordsKeys) {
     channel::ReleaseFacts facts = NorthwindWidget().facts;
     facts.appId = "";
     facts.iconUrl = "";
-    for (channel::Installer& installer : facts.installers) {
-        for (char& c : installer.sha256) c = static_cast<char>(std::toupper(c));
-    }
     EXPECT_EQ(read.facts, facts);
     EXPECT_TRUE(read.findings.empty());
 }
