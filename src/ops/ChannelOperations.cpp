@@ -336,6 +336,8 @@ std::vector<RecognisedFiles> RecogniseChannelFiles(const std::vector<NamedFiles>
                           ": is not a file of any channel (winget, chocolatey, scoop, "
                           "appstream, web)");
     };
+    // A PAD file named on its own goes with the product page named beside it.
+    std::vector<const channel::ChannelFile*> loosePadFiles;
     for (const NamedFiles& path : named) {
         std::vector<const Channel*> found;
         std::vector<const channel::ChannelFile*> unknown;
@@ -344,7 +346,11 @@ std::vector<RecognisedFiles> RecogniseChannelFiles(const std::vector<NamedFiles>
                 return c.recognises(file.path, file.bytes);
             });
             if (row == channels.end()) {
-                if (!path.folder) refuse(file);
+                if (!path.folder) {
+                    if (!IsPadFile(file.bytes)) refuse(file);
+                    loosePadFiles.push_back(&file);
+                    continue;
+                }
                 unknown.push_back(&file);
                 continue;
             }
@@ -361,6 +367,13 @@ std::vector<RecognisedFiles> RecogniseChannelFiles(const std::vector<NamedFiles>
                 groupOf(found.front()).files.push_back(*file);
             }
         }
+    }
+    for (const channel::ChannelFile* file : loosePadFiles) {
+        const auto page = std::find_if(groups.begin(), groups.end(), [](const RecognisedFiles& g) {
+            return g.channel->name == "web";
+        });
+        if (page == groups.end()) refuse(*file);
+        page->files.push_back(*file);
     }
     std::stable_sort(
         groups.begin(), groups.end(),

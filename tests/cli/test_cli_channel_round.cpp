@@ -74,6 +74,20 @@ TEST_F(ChannelRound, EveryChannelOfTheExampleIsWrittenAndItsFilesPassAsTheyStand
     }
 }
 
+TEST_F(ChannelRound, APadFileNamedOnItsOwnGoesWithThePageNamedBesideIt) {
+    ASSERT_EQ(Run({"channel", "export", "Widget", "1.3", "web", "-o", Out("web")}).code, 0);
+    const std::string page = (fs::path(Out("web")) / "index.html").string();
+    const std::string pad = (fs::path(Out("web")) / "widget.xml").string();
+    const CliResult both = Run({"channel", "check", "--file", page, pad});
+    EXPECT_EQ(both.code, 0) << both.out << both.err;
+    EXPECT_EQ(both.out, "");
+    // Without the page, a PAD file is no channel's.
+    const CliResult alone = Run({"channel", "check", "--file", pad});
+    EXPECT_EQ(alone.code, 65) << alone.out << alone.err;
+    EXPECT_NE(alone.err.find("widget.xml: is not a file of any channel"), std::string::npos)
+        << alone.err;
+}
+
 TEST_F(ChannelRound, AnExistingFileIsReplacedOnlyWithForce) {
     const std::string channel(app::Channels().front().name);
     ASSERT_EQ(Run({"channel", "export", "Widget", "1.3", channel, "-o", Out(channel)}).code, 0);
