@@ -19,8 +19,12 @@ for file in README.txt LICENSE.txt; do
 done
 
 # One run of each command, the same for both programs. Letters outside ASCII in the names and
-# texts check that arguments reach the program as typed and the files get Windows-1252.
+# texts check that arguments reach the program as typed and the files get Windows-1252. The
+# release round ends in the five channels' files, exported below the data folder, and the
+# digest of a release file computed by each system's own SHA-256.
 round() {
+    local release_file="$1" out="$2"
+    shift 2
     local cli=("$@")
     "${cli[@]}" --version
     "${cli[@]}" set "Café Tools" 1.2 --create file=cafe12.zip release=2026-12-22 \
@@ -43,12 +47,29 @@ line two"
         "${cli[@]}" announce "Café Tools" 1.2 "$layout"
     done
     "${cli[@]}" programs
+    "${cli[@]}" release "Café Tools" 1.2 package-id=Acme.CafeTools app-id=example.acme.CafeTools \
+        license=MIT "copyright=© 2026 Acme Café" "release-notes=Brews €uro lists: \"fast\" & <safe>"
+    "${cli[@]}" set "Café Tools" 1.2 info-url=http://example.com/cafe/ \
+        pad-xml-url=http://example.com/cafe/cafe.xml "desc2000=Brews café lists for 5 €.
+- One: \"quoted\" & <tagged>
+- Two: #hash"
+    "${cli[@]}" installer add "Café Tools" 1.2 http://example.com/cafe12.exe --arch x64 \
+        --type inno --file "$release_file"
+    "${cli[@]}" installer list "Café Tools" 1.2
+    "${cli[@]}" channel check "Café Tools" 1.2 || true
+    for channel in winget chocolatey scoop appstream web; do
+        "${cli[@]}" channel export "Café Tools" 1.2 "$channel" -o "$out$channel" || true
+    done
 }
 
 mkdir "$work/native" "$work/windows"
-round "$native" --folder "$work/native" >"$work/native.out"
+head -c 300000 /dev/zero | tr '\0' 'x' >"$work/cafe12.exe"
+round "$work/cafe12.exe" "$work/native/release/" "$native" --folder "$work/native" \
+    >"$work/native.out"
 # The folder as Windows names it: Wine's drive Z: is the root of the Linux file system.
-round "$wine_run" "$exe" --folder "Z:${work//\//\\}\\windows" >"$work/windows.out"
+windows="Z:${work//\//\\}"
+round "$windows\\cafe12.exe" "$windows\\windows\\release\\" "$wine_run" "$exe" \
+    --folder "$windows\\windows" >"$work/windows.out"
 
 status=0
 if ! diff -r "$work/native" "$work/windows"; then
@@ -60,8 +81,8 @@ if ! cmp "$work/native.out" "$work/windows.out"; then
     echo "round trip: the output differs" >&2
     status=1
 fi
-files="$(cd "$work/native" && ls | wc -l)"
-if [ "$files" -lt 5 ]; then
+files="$(cd "$work/native" && find . -type f | wc -l)"
+if [ "$files" -lt 15 ] || [ ! -f "$work/native/release/web/index.html" ]; then
     echo "round trip: only $files files written" >&2
     status=1
 fi
