@@ -50,6 +50,13 @@ constexpr Param kRecord[] = {{"LIST", Required, "web or mail"},
                              {"OUTCOME", Required, "ok or failed", kOutcomes},
                              {"--date", Option, "The day of the outcome, YYYY-MM-DD"}};
 constexpr Param kPast[] = {{"SITE", Required, "The site's address"}};
+constexpr std::array<std::string_view, 3> kOverviewLists = {"web", "mail", "both"};
+constexpr Param kOverview[] = {
+    {"NAME", Required, "Program name"},
+    {"LIST", Optional, "web, mail or both", kOverviewLists, "both"},
+    {"--stale", Flag, "Only sites where an older version succeeded and the newest has not"},
+    {"--never", Flag, "Only sites where no version succeeded"},
+    {"--retry", Flag, "Only sites where the newest active version failed"}};
 constexpr Param kRaw[] = {{"--raw", Flag, "The stored bytes, unconverted"}};
 constexpr Param kAnnounce[] = {{"LAYOUT", Required, "own, new-releases or archive", kLayoutWords},
                                {"--raw", Flag, "The stored bytes, unconverted"}};
@@ -250,6 +257,26 @@ constexpr CommandRow kCommands[] = {
               "one line per success, as the window's check after a pick finds them."},
      .json = "an array of {version, history, successes}, one for each version with a success.",
      .handler = RunPast},
+    {.group = {},
+     .name = "overview",
+     .params = kOverview,
+     .help =
+         {"Where every version of the program stands at every site of LIST (both by "
+          "default): a row per site, the list's first, then those only a history names "
+          "(not in list); a column per version, oldest first, with the version's last "
+          "outcome there: \u2713 and MM-DD for a success, \u2717 for a failure, \u00b7 for none "
+          "(+ x . where the output is not UTF-8). Flags: S stale (an older version "
+          "succeeded, the newest active one has not), N never (no version succeeded), R "
+          "retry (the newest active version failed), L not in list; * after a version: "
+          "retired. The oldest versions fold into one column where the terminal is too "
+          "narrow (COLUMNS, else its width, else 80). The filters keep the rows with any "
+          "of their flags. No version of NAME is exit 66."},
+     .json = "{program, list, versions: [{version, retired, done, failed, not_yet}], rows: "
+             "[{site, name, list, in_list, cells: [{outcome, date}], newest_success, stale, "
+             "never, retry}]}: one cell per version in the versions' order, outcome ok, "
+             "failed or null, date YYYY-MM-DD or null, newest_success a version or null; the "
+             "counts are against the list's sites.",
+     .handler = RunOverview},
     {.group = {},
      .name = "history",
      .takes = Takes::Program,

@@ -134,6 +134,7 @@ void RunSitesRemove(Call& call);
 void RunPending(Call& call);
 void RunRecord(Call& call);
 void RunPast(Call& call);
+void RunOverview(Call& call);
 void RunHistory(Call& call);
 void RunAnnounce(Call& call);
 void RunNotes(Call& call);

@@ -1,5 +1,6 @@
 #include "cli/Edge.h"
 
+#include <cstdlib>
 #include <ios>
 #include <istream>
 #include <streambuf>
@@ -7,6 +8,16 @@
 #include "cli/ExitCode.h"
 #include "text/Control.h"
 #include "text/Cp1252.h"
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#else
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
 
 namespace pregonix::cli {
 
@@ -55,6 +66,50 @@ void RefuseControlCharacters(std::string_view cp1252, std::string_view allowed,
                    std::string(what) + ": " +
                        text::ControlCharacterName(static_cast<unsigned char>(cp1252[at])) +
                        " at position " + std::to_string(at + 1) + " cannot be stored");
+}
+
+bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
+    for (const char* value : {lcAll, lcCtype, lang}) {
+        if (value == nullptr || *value == '\0') continue;
+        std::string upper(value);
+        std::string squeezed;
+        for (const char c : upper) {
+            if (c != '-' && c != '_') squeezed += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+        }
+        return squeezed.find("UTF8") != std::string::npos;
+    }
+    return false;
+}
+
+bool OutputIsUtf8() {
+#ifdef _WIN32
+    return GetConsoleOutputCP() == CP_UTF8;
+#else
+    return LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+#endif
+}
+
+std::size_t OutputColumns() {
+    if (const char* columns = std::getenv("COLUMNS"); columns != nullptr && *columns != '\0') {
+        char* end = nullptr;
+        const long value = std::strtol(columns, &end, 10);
+        if (*end == '\0' && value > 0) return static_cast<std::size_t>(value);
+    }
+#ifdef _WIN32
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (_isatty(_fileno(stdout)) &&
+        GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) != 0) {
+        const int width = info.srWindow.Right - info.srWindow.Left + 1;
+        if (width > 0) return static_cast<std::size_t>(width);
+    }
+#else
+    winsize size{};
+    if (isatty(STDOUT_FILENO) != 0 && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+        size.ws_col > 0) {
+        return size.ws_col;
+    }
+#endif
+    return 80;
 }
 
 std::filesystem::path PathOfArgument(const std::string& utf8) {

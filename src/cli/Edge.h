@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -27,6 +28,17 @@ void RefuseControlCharacters(std::string_view cp1252, std::string_view allowed,
 // The file or folder a UTF-8 argument names. (Windows would read a narrow string in the ANSI
 // code page, so "é" or "€" in a name would name another file.)
 std::filesystem::path PathOfArgument(const std::string& utf8);
+
+// Whether standard output takes UTF-8: on Windows, the console's output code page is UTF-8's;
+// elsewhere, the locale the environment names (the first of LC_ALL, LC_CTYPE and LANG that is
+// set) names UTF-8.
+bool OutputIsUtf8();
+// The same decision from the three variables' values, for any platform.
+bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
+
+// The columns a table may use: COLUMNS when it is a positive number, else the terminal's width
+// when standard output is one, else 80.
+std::size_t OutputColumns();
 
 // The UTF-8 text of stored Windows-1252 bytes.
 std::string ToUtf8(std::string_view cp1252);

@@ -34,7 +34,7 @@ _pregonix_cli() {
     local command=${_pregonix_cli_args[0]:-}
     local position=${#_pregonix_cli_args[@]}
     if [[ $current == -* ]]; then
-        COMPREPLY=($(compgen -W "--help --folder --json --version --raw --all --create --duplicate --field --date --set --dry-run --company --replace-unstorable --file --pad-version --output --arch --type --sha256 --silent --scope --force --strict --name" -- "$current"))
+        COMPREPLY=($(compgen -W "--help --folder --json --version --raw --all --create --duplicate --field --date --set --dry-run --company --replace-unstorable --file --pad-version --output --arch --type --sha256 --silent --scope --force --strict --name --stale --never --retry" -- "$current"))
         return
     fi
     case ${COMP_WORDS[COMP_CWORD - 1]} in
@@ -69,6 +69,11 @@ _pregonix_cli() {
             COMPREPLY=($(compgen -W "$(_pregonix_cli_keys company)" -- "$current"))
             return ;;
         notes | programs | "pad import") return ;;
+        overview)
+            if ((position == 2)); then
+                COMPREPLY=($(compgen -W "web mail both" -- "$current"))
+                return
+            fi ;;
         "channel import")
             COMPREPLY=($(compgen -f -- "$current"))
             return ;;

@@ -28,7 +28,7 @@ offers() {
     fi
 }
 
-offers "programs show set retire reactivate new-version sizes convert sites pending record past history announce notes company pad release installer channel" pregonix-cli ""
+offers "programs show set retire reactivate new-version sizes convert sites pending record past overview history announce notes company pad release installer channel" pregonix-cli ""
 offers "programs pending past pad" pregonix-cli p
 offers "sites" pregonix-cli sit
 offers "list add edit remove" pregonix-cli sites ""
@@ -44,6 +44,9 @@ offers "homepage=" pregonix-cli company ho
 offers "Gadget" pregonix-cli --folder "$folder" show G
 offers "1.2" pregonix-cli --folder "$folder" show Widget ""
 offers "web mail" pregonix-cli --folder "$folder" pending Widget 1.2 ""
+offers "web mail both" pregonix-cli --folder "$folder" overview Widget ""
+offers "Widget" pregonix-cli --folder "$folder" overview W
+offers "--stale" pregonix-cli overview Widget --sta
 offers "ok failed" pregonix-cli record Widget 1.2 web http://a.example/ ""
 offers "new-releases" pregonix-cli announce Widget 1.2 n
 offers "add list remove" pregonix-cli installer ""

@@ -76,6 +76,7 @@ const JsonUse kJsonUses[] = {
     {"Pending", {"pending", "Widget", "1.2", "mail"}, true},
     {"Record", {"record", "Widget", "1.2", "mail", "news@list.example", "ok"}, false},
     {"Past", {"past", "Widget", "1.2", "http://a.example/"}, true},
+    {"Overview", {"overview", "Widget", "web", "--stale"}, true},
     {"History", {"history", "Widget", "1.2"}, true},
     {"HistoryStoredBytes", {"history", "Widget", "1.2", "--raw"}, false},
     {"Announce", {"announce", "Widget", "1.2", "own"}, true},
