@@ -1,7 +1,6 @@
 // The handler of overview: every version of a program at every site of a list.
 #include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "cli/Commands.h"
 #include "cli/Context.h"
@@ -12,8 +11,6 @@
 namespace pregonix::cli {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The symbols of a cell, as UTF-8 or as ASCII for an output that is not UTF-8.
 struct Symbols {
@@ -27,10 +24,19 @@ constexpr std::size_t kCellWidth = 6;
 constexpr std::size_t kFlagsWidth = 4;
 constexpr std::size_t kShortestSite = 12;
 
+// Written digit by digit: a large overview has a date in most of its cells.
 std::string IsoDate(const store::Date& date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
+    const auto digit = [](int value) { return static_cast<char>('0' + value % 10); };
+    return {digit(date.year / 1000),
+            digit(date.year / 100),
+            digit(date.year / 10),
+            digit(date.year),
+            '-',
+            digit(date.month / 10),
+            digit(date.month),
+            '-',
+            digit(date.day / 10),
+            digit(date.day)};
 }
 
 std::string MonthDay(const store::Date& date) {
@@ -184,42 +190,84 @@ std::string Table(const app::SubmissionOverview& overview,
     return text;
 }
 
-Json JsonOf(const app::SubmissionOverview& overview, std::string_view list,
-            const std::vector<const app::OverviewRow*>& rows) {
-    Json versions = Json::array();
-    for (const app::OverviewVersion& version : overview.versions) {
-        versions.push_back({{"version", ToUtf8(version.version)},
-                            {"retired", version.retired},
-                            {"done", version.done},
-                            {"failed", version.failed},
-                            {"not_yet", version.notYet}});
-    }
-    Json shown = Json::array();
-    for (const app::OverviewRow* row : rows) {
-        Json cells = Json::array();
-        for (const app::OverviewCell& cell : row->cells) {
-            cells.push_back({{"outcome", cell.outcome == app::CellOutcome::Ok       ? Json("ok")
-                                         : cell.outcome == app::CellOutcome::Failed ? Json("failed")
-                                                                                    : Json()},
-                             {"date", cell.date ? Json(IsoDate(*cell.date)) : Json()}});
+// A JSON string of UTF-8 text.
+void AppendJsonString(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
         }
-        shown.push_back(
-            {{"site", ToUtf8(row->site)},
-             {"name", ToUtf8(row->name)},
-             {"list", app::SiteListWord(row->list)},
-             {"in_list", row->inList},
-             {"cells", std::move(cells)},
-             {"newest_success", row->newestSuccess
-                                    ? Json(ToUtf8(overview.versions[*row->newestSuccess].version))
-                                    : Json()},
-             {"stale", row->stale},
-             {"never", row->never},
-             {"retry", row->retry}});
     }
-    return {{"program", ToUtf8(overview.program)},
-            {"list", list},
-            {"versions", std::move(versions)},
-            {"rows", std::move(shown)}};
+    out += '"';
+}
+
+// The document written as it goes, not built first: an overview of many sites and versions has
+// a cell for each pair, and a tree of them would cost more than reading the files.
+std::string JsonOf(const app::SubmissionOverview& overview, std::string_view list,
+                   const std::vector<const app::OverviewRow*>& rows) {
+    std::string out;
+    out.reserve(256 + rows.size() * (160 + overview.versions.size() * 42));
+    const auto boolean = [](bool value) { return value ? "true" : "false"; };
+    out += "{\n  \"program\": ";
+    AppendJsonString(out, ToUtf8(overview.program));
+    out += ",\n  \"list\": ";
+    AppendJsonString(out, list);
+    out += ",\n  \"versions\": [";
+    for (std::size_t v = 0; v < overview.versions.size(); ++v) {
+        const app::OverviewVersion& version = overview.versions[v];
+        out += v == 0 ? "\n    {\"version\": " : ",\n    {\"version\": ";
+        AppendJsonString(out, ToUtf8(version.version));
+        out += ", \"retired\": ";
+        out += boolean(version.retired);
+        out += ", \"done\": " + std::to_string(version.done);
+        out += ", \"failed\": " + std::to_string(version.failed);
+        out += ", \"not_yet\": " + std::to_string(version.notYet) + "}";
+    }
+    out += overview.versions.empty() ? "],\n  \"rows\": [" : "\n  ],\n  \"rows\": [";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const app::OverviewRow& row = *rows[r];
+        out += r == 0 ? "\n    {\"site\": " : ",\n    {\"site\": ";
+        AppendJsonString(out, ToUtf8(row.site));
+        out += ", \"name\": ";
+        AppendJsonString(out, ToUtf8(row.name));
+        out += ", \"list\": ";
+        AppendJsonString(out, app::SiteListWord(row.list));
+        out += ", \"in_list\": ";
+        out += boolean(row.inList);
+        out += ",\n     \"cells\": [";
+        for (std::size_t v = 0; v < row.cells.size(); ++v) {
+            const app::OverviewCell& cell = row.cells[v];
+            if (v > 0) out += ", ";
+            out += cell.outcome == app::CellOutcome::Ok ? "{\"outcome\": \"ok\", \"date\": "
+                   : cell.outcome == app::CellOutcome::Failed
+                       ? "{\"outcome\": \"failed\", \"date\": "
+                       : "{\"outcome\": null, \"date\": ";
+            out += cell.date ? "\"" + IsoDate(*cell.date) + "\"}" : std::string("null}");
+        }
+        out += "],\n     \"newest_success\": ";
+        if (row.newestSuccess) {
+            AppendJsonString(out, ToUtf8(overview.versions[*row.newestSuccess].version));
+        } else {
+            out += "null";
+        }
+        out += ", \"stale\": ";
+        out += boolean(row.stale);
+        out += ", \"never\": ";
+        out += boolean(row.never);
+        out += ", \"retry\": ";
+        out += boolean(row.retry);
+        out += "}";
+    }
+    out += rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
 }
 
 }  // namespace
@@ -239,7 +287,7 @@ void RunOverview(Call& call) {
     for (const app::OverviewRow& row : overview.rows) {
         if (filters.Keep(row)) rows.push_back(&row);
     }
-    if (context.json) return context.Print(JsonOf(overview, list, rows).dump(2) + "\n");
+    if (context.json) return context.Print(JsonOf(overview, list, rows));
     context.Print(Table(overview, rows, OutputColumns(), OutputIsUtf8()));
 }
 

@@ -1,7 +1,8 @@
 #include "ops/SubmissionOverview.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
+#include <utility>
 
 #include "ops/HistoryOperations.h"
 #include "ops/ProgramOperations.h"
@@ -70,13 +71,12 @@ struct HistoryLineRead {
 
 // One history field as an outcome: refused when it is none.
 HistoryLineRead ReadOutcome(std::string_view field, std::string_view bytes, std::string_view file) {
-    for (const SiteList list : {SiteList::Web, SiteList::Mail}) {
-        for (const bool ok : {true, false}) {
-            if (!store::InSection(field, SectionPrefix(ok, list))) continue;
-            const std::optional<std::string_view> site = store::SiteNamedBy(field);
-            const HistoryEntry entry = ParseHistoryEntry(field.substr(5));
-            if (site && entry.date) return {list, ok, *site, *entry.date};
-        }
+    const bool ok = field.starts_with("OK");
+    const SiteList list = field.size() > 3 && field[3] == 'M' ? SiteList::Mail : SiteList::Web;
+    if (store::InSection(field, SectionPrefix(ok, list))) {
+        const std::optional<std::string_view> site = store::SiteNamedBy(field);
+        const HistoryEntry entry = ParseHistoryEntry(field.substr(5));
+        if (site && entry.date) return {list, ok, *site, *entry.date};
     }
     throw store::ContentError(std::string(file),
                               "line " + std::to_string(LineOf(bytes, field)) +
@@ -84,6 +84,74 @@ HistoryLineRead ReadOutcome(std::string_view field, std::string_view bytes, std:
                                   "\": \" and the site): \"" +
                                   std::string(field.substr(0, 60)) + "\"");
 }
+
+// From an address to its row, in one flat table (open addressing, linear probing), so that the
+// lines of long histories can ask for the slot they will want a few lines ahead: a node-based
+// map waits on memory at every line.
+class RowIndex {
+  public:
+    explicit RowIndex(std::size_t expected) { Grow(expected); }
+
+    static std::size_t Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
+    void Prefetch(std::size_t hash) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&slots_[hash & mask_]);
+#else
+        (void)hash;
+#endif
+    }
+    // The second step, a few lines later, once the slot has arrived: the text it points to.
+    void PrefetchText(std::size_t hash) const {
+#if defined(__GNUC__)
+        const Slot& slot = slots_[hash & mask_];
+        if (slot.row != kEmpty) __builtin_prefetch(slot.text.data());
+#else
+        (void)hash;
+#endif
+    }
+
+    // The row of `text`, or `fresh` when it has none yet, which it then gets; and whether it was
+    // new.
+    std::pair<std::size_t, bool> Emplace(std::string_view text, std::size_t hash,
+                                         std::size_t fresh) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow(slots_.size());
+        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (slot.row == kEmpty) {
+                slot = {hash, text, fresh};
+                ++count_;
+                return {fresh, true};
+            }
+            if (slot.hash == hash && slot.text == text) return {slot.row, false};
+        }
+    }
+
+  private:
+    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+    struct Slot {
+        std::size_t hash = 0;
+        std::string_view text;
+        std::size_t row = kEmpty;
+    };
+
+    void Grow(std::size_t atLeast) {
+        std::size_t size = 16;
+        while (size < atLeast * 2 + 2) size *= 2;
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+        mask_ = size - 1;
+        for (const Slot& slot : old) {
+            if (slot.row == kEmpty) continue;
+            std::size_t i = slot.hash & mask_;
+            while (slots_[i].row != kEmpty) i = (i + 1) & mask_;
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
+};
 
 std::string_view ListWordOf(OverviewLists lists, std::size_t which) {
     if (lists == OverviewLists::Web) return which == 0 ? SiteListWord(SiteList::Web) : "";
@@ -156,7 +224,7 @@ SubmissionOverview ComputeOverview(const store::Folder& folder, std::string_view
     std::vector<std::string> listBytes;
     const std::size_t listCount = lists == OverviewLists::Both ? 2 : 1;
     // One index per list, from the address to its row.
-    std::unordered_map<std::string_view, std::size_t> index[2];
+    std::vector<RowIndex> index;
     SiteList listOf[2] = {SiteList::Web, SiteList::Mail};
     if (lists == OverviewLists::Mail) listOf[0] = SiteList::Mail;
     for (std::size_t which = 0; which < listCount; ++which) {
@@ -164,9 +232,9 @@ SubmissionOverview ComputeOverview(const store::Folder& folder, std::string_view
     }
     for (std::size_t which = 0; which < listCount; ++which) {
         const std::vector<store::SiteView> sites = store::SiteViews(listBytes[which]);
-        index[which].reserve(sites.size() * 2);
+        index.emplace_back(sites.size());
         for (const store::SiteView& site : sites) {
-            if (index[which].try_emplace(site.tech, rows.size()).second) {
+            if (index[which].Emplace(site.tech, RowIndex::Hash(site.tech), rows.size()).second) {
                 rows.push_back(
                     {listOf[which], site.tech, site.nick, true, std::vector<OverviewCell>(count)});
             }
@@ -179,17 +247,34 @@ SubmissionOverview ComputeOverview(const store::Folder& folder, std::string_view
     for (std::size_t v = 0; v < count; ++v) {
         histories.push_back(store::ReadHistoryBytes(folder, overview.versions[v].history));
         const std::string& bytes = histories.back();
+        // Read and hashed first, then looked up a few lines behind the prefetch.
+        std::vector<HistoryLineRead> lines;
+        std::vector<std::size_t> hashes;
         for (const std::string_view field : store::HistoryFieldViews(bytes)) {
             if (field.empty()) continue;
-            const HistoryLineRead line = ReadOutcome(field, bytes, overview.versions[v].history);
+            lines.push_back(ReadOutcome(field, bytes, overview.versions[v].history));
+            hashes.push_back(RowIndex::Hash(lines.back().site));
+        }
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const HistoryLineRead& line = lines[l];
             const std::size_t which = listCount == 2 && line.list == SiteList::Mail ? 1 : 0;
+            if (l + kAhead < lines.size()) {
+                const std::size_t aheadWhich =
+                    listCount == 2 && lines[l + kAhead].list == SiteList::Mail ? 1 : 0;
+                index[aheadWhich].Prefetch(hashes[l + kAhead]);
+            }
+            if (l + kAhead / 2 < lines.size()) {
+                const std::size_t aheadWhich =
+                    listCount == 2 && lines[l + kAhead / 2].list == SiteList::Mail ? 1 : 0;
+                index[aheadWhich].PrefetchText(hashes[l + kAhead / 2]);
+            }
             if (listOf[which] != line.list) continue;
-            const auto [at, fresh] = index[which].try_emplace(line.site, rows.size());
+            const auto [at, fresh] = index[which].Emplace(line.site, hashes[l], rows.size());
             if (fresh) {
                 rows.push_back({line.list, line.site, {}, false, std::vector<OverviewCell>(count)});
             }
-            rows[at->second].cells[v] = {line.ok ? CellOutcome::Ok : CellOutcome::Failed,
-                                         line.date};
+            rows[at].cells[v] = {line.ok ? CellOutcome::Ok : CellOutcome::Failed, line.date};
         }
     }
 
