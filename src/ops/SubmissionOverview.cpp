@@ -75,7 +75,9 @@ HistoryLineRead ReadOutcome(std::string_view field, std::string_view bytes, std:
     const SiteList list = field.size() > 3 && field[3] == 'M' ? SiteList::Mail : SiteList::Web;
     if (store::InSection(field, SectionPrefix(ok, list))) {
         const std::optional<std::string_view> site = store::SiteNamedBy(field);
-        const HistoryEntry entry = ParseHistoryEntry(field.substr(5));
+        // The date and the ": " after it only: the site is already in hand, and a copy of it
+        // for every line would cost more than the rest of the reading.
+        const HistoryEntry entry = ParseHistoryEntry(field.substr(5, 10));
         if (site && entry.date) return {list, ok, *site, *entry.date};
     }
     throw store::ContentError(std::string(file),
@@ -248,9 +250,12 @@ SubmissionOverview ComputeOverview(const store::Folder& folder, std::string_view
         histories.push_back(store::ReadHistoryBytes(folder, overview.versions[v].history));
         const std::string& bytes = histories.back();
         // Read and hashed first, then looked up a few lines behind the prefetch.
+        const std::vector<std::string_view> fields = store::HistoryFieldViews(bytes);
         std::vector<HistoryLineRead> lines;
         std::vector<std::size_t> hashes;
-        for (const std::string_view field : store::HistoryFieldViews(bytes)) {
+        lines.reserve(fields.size());
+        hashes.reserve(fields.size());
+        for (const std::string_view field : fields) {
             if (field.empty()) continue;
             lines.push_back(ReadOutcome(field, bytes, overview.versions[v].history));
             hashes.push_back(RowIndex::Hash(lines.back().site));
