@@ -53,8 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckPad(read.values, PadVersion::V311);
     CheckPad(read.values, PadVersion::V40);
 
-    const bool unwritable = std::any_of(read.values.begin(), read.values.end(),
-                                        [](const auto& v) { return HoldsWhatXmlCannot(v.second); });
+    // The writer sets the version and the editor itself, so what the document held there is
+    // never written.
+    const bool unwritable = std::any_of(read.values.begin(), read.values.end(), [](const auto& v) {
+        return v.first != kVersion && v.first != kEditor && HoldsWhatXmlCannot(v.second);
+    });
     if (unwritable) {
         bool refused = false;
         try {
