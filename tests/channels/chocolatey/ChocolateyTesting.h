@@ -15,7 +15,7 @@ inline constexpr const char* kNuspecPath = "widget/widget.nuspec";
 inline constexpr const char* kScriptPath = "widget/tools/chocolateyinstall.ps1";
 
 inline channel::ChannelFiles GoldenFiles() {
-    return {{kNuspecPath, channel::testing::ReadFixture("chocolatey/widget/widget.nuspec")},
+    return {{kNuspecPath, channel::testing::ReadFixture("chocolatey/widget/widget.package.xml")},
             {kScriptPath,
              channel::testing::ReadFixture("chocolatey/widget/tools/chocolateyinstall.ps1")}};
 }

@@ -56,7 +56,7 @@ TEST(ChocolateyRead, TheWorkedExampleGivesBackItsFieldsFactsAndInstallers) {
 // Markdown description, release notes of links, a script installing an embedded file.
 TEST(ChocolateyRead, ARealCommunityPackageIsReadAndChecked) {
     const ChannelFiles files = {
-        {"7zip.install.nuspec", ReadFixture("chocolatey/7zip.install/7zip.install.nuspec")},
+        {"7zip.install.nuspec", ReadFixture("chocolatey/7zip.install/7zip.install.package.xml")},
         {"tools/chocolateyInstall.ps1",
          ReadFixture("chocolatey/7zip.install/tools/chocolateyInstall.ps1")},
     };
