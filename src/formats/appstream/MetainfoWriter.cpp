@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "formats/appstream/Metainfo.h"
+#include "formats/channel/ChannelText.h"
 
 namespace pregonix::appstream {
 namespace {
@@ -10,27 +11,7 @@ using channel::Line;
 using channel::TextBlock;
 
 std::string Escaped(std::string_view text, bool attribute) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += attribute ? "&quot;" : "\"";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
+    return channel::EscapeMarkup(text, attribute);
 }
 
 class Writer {

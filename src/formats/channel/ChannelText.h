@@ -51,6 +51,10 @@ const Installer* InstallerFor(const ReleaseRecord& record, std::string_view arch
 // The last path segment of a URL, query and fragment dropped ("widget13-x64.exe").
 std::string UrlFileName(std::string_view url);
 
+// Text for XML and HTML: "&", "<" and ">" as references, and in an attribute value (always in
+// double quotes) the quote too; everything else, non-ASCII included, as it is.
+std::string EscapeMarkup(std::string_view text, bool attribute = false);
+
 // Characters (code points) of UTF-8 text, for limits counted in characters.
 std::size_t CharacterCount(std::string_view utf8);
 

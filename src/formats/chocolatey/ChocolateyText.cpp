@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "formats/channel/ChannelText.h"
 #include "formats/chocolatey/ChocolateyParts.h"
 
 namespace pregonix::chocolatey::detail {
@@ -84,24 +85,7 @@ const ScriptArg* Script::Find(std::string_view key) const {
 }
 
 std::string XmlText(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
+    return channel::EscapeMarkup(text);
 }
 
 std::string PowerShellQuoted(std::string_view text) {

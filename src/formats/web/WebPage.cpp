@@ -23,27 +23,7 @@ constexpr std::string_view kStyle =
 // Text as HTML: "&", "<" and ">" as references, and in an attribute value (always in double
 // quotes) the quote too; everything else, non-ASCII included, as it is.
 std::string Escape(std::string_view text, bool attribute) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += attribute ? "&quot;" : "\"";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return channel::EscapeMarkup(text, attribute);
 }
 
 std::string EscapeText(std::string_view text) {
